@@ -1,0 +1,125 @@
+#include "platform/PathStyle.h"
+
+namespace tonaro::platform {
+
+namespace {
+
+bool IsSeparator(char c, PathStyle style) {
+  if (style == PathStyle::Windows) return c == '\\' || c == ':';
+  return c == '/' || c == '\\';
+}
+
+std::size_t NameStart(std::string_view path, PathStyle style) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1], style)) return i;
+  }
+  return 0;
+}
+
+char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) return false;
+  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+    if (AsciiUpper(text[i]) != upperPrefix[i]) return false;
+  }
+  return true;
+}
+
+std::string_view TrimControl(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int hi = HexValue(s[i + 1]);
+      int lo = HexValue(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(s[i]);
+  }
+  return out;
+}
+
+std::string ResolveWindows(std::string_view p, std::string_view list) {
+  if (p.size() >= 1 && p[0] == '\\' && !(p.size() >= 2 && p[1] == '\\')) {
+    return std::string(list.substr(0, 2)) + std::string(p);
+  }
+  if (p.size() >= 3 && p[1] == ':' && p[2] == '\\') return std::string(p);
+  std::size_t slash = list.rfind('\\');
+  std::string folder = slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
+  return folder + std::string(p);
+}
+
+std::string ResolvePosix(std::string_view raw, std::string_view list) {
+  std::string p(raw);
+  for (char& c : p) {
+    if (c == '\\') c = '/';
+  }
+  if (!p.empty() && p[0] == '/') return p;
+  if (StartsWithNoCase(p, "FILE://")) {
+    std::string_view rest = std::string_view(p).substr(7);
+    // file://host/path: only the local host (empty or "localhost") is ours.
+    if (StartsWithNoCase(rest, "LOCALHOST/")) rest.remove_prefix(9);
+    return PercentDecode(rest);
+  }
+  std::size_t slash = list.rfind('/');
+  std::string folder = slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
+  return folder + p;
+}
+
+}  // namespace
+
+PathStyle NativePathStyle() {
+#ifdef _WIN32
+  return PathStyle::Windows;
+#else
+  return PathStyle::Posix;
+#endif
+}
+
+std::string FileNamePart(std::string_view path, PathStyle style) {
+  return std::string(path.substr(NameStart(path, style)));
+}
+
+std::string ExtensionOf(std::string_view path, PathStyle style) {
+  std::string_view name = path.substr(NameStart(path, style));
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  return std::string(name.substr(dot));
+}
+
+std::string TitleFromPath(std::string_view path, PathStyle style) {
+  std::string_view name = path.substr(NameStart(path, style));
+  std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
+}
+
+bool HasNetworkPrefix(std::string_view path) {
+  return StartsWithNoCase(path, "HTTP://") || StartsWithNoCase(path, "HTTPS://") ||
+         StartsWithNoCase(path, "FTP://");
+}
+
+std::string ResolveListPath(std::string_view path, std::string_view listFileName, PathStyle style) {
+  std::string_view p = TrimControl(path);
+  if (HasNetworkPrefix(p)) return std::string(p);
+  return style == PathStyle::Windows ? ResolveWindows(p, listFileName) : ResolvePosix(p, listFileName);
+}
+
+}  // namespace tonaro::platform
