@@ -13,10 +13,10 @@ constexpr QRgb kTrailRgb = 0xA8A8A8;  // the segment the highlight just left
 constexpr double kSegmentDegrees = 360.0 / BusyRing::kSegments;
 constexpr double kGapDegrees = 6.0;
 
-// Annular sector `index`, clockwise from twelve o'clock.
+// Annular sector `index`, centred on twelve o'clock for 0 and going round clockwise.
 QPainterPath Segment(const QRectF& outer, const QRectF& inner, int index) {
   // Qt angles run counter-clockwise from three o'clock.
-  const double start = 90.0 - index * kSegmentDegrees - kGapDegrees / 2;
+  const double start = 90.0 - index * kSegmentDegrees + (kSegmentDegrees - kGapDegrees) / 2;
   const double sweep = -(kSegmentDegrees - kGapDegrees);
   QPainterPath path;
   path.arcMoveTo(outer, start);
