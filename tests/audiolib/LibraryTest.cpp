@@ -89,6 +89,22 @@ TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {
   EXPECT_TRUE(lib->Init(-1, 44100, 0, nullptr));
 }
 
+TEST_F(LibraryTest, FreeReleasesChannelsAndANewInitStartsClean) {
+  const std::string wav = Wav(1.0);
+  const AudioHandle before = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(before, false, 0));
+  Wait(60);
+  ASSERT_TRUE(lib->Free());
+  EXPECT_EQ(lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags), 0u) << "no device after Free";
+  ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+  EXPECT_FALSE(lib->StreamPlay(before, false, 0)) << "handles of before are gone";
+  const AudioHandle after = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_NE(after, 0u);
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(lib->StreamPlay(after, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(after) > 0; }, 2000));
+}
+
 TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
   const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
   ASSERT_NE(h, 0u);
