@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace tonaro::ui {
+
+// The caption strip of a borderless window (CaptionPanel): a horizontal gradient from
+// 0xDDDDDD to 0xF4F4F4 with the title in bold grey plain text (elided), and at its right
+// end a minimise button "_" and a close button "×", 15 design units wide each.
+//
+// A left-button press on the strip itself starts the window system's interactive move.
+// Other buttons are left to the parent, so a right click reaches the window's context menu.
+class CaptionStrip : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CaptionStrip(QWidget* parent = nullptr);
+
+  void setText(const QString& text);
+  QString text() const { return text_; }
+  // The text as drawn, elided to the room left of the buttons.
+  QString shownText() const { return shown_; }
+
+  QRect minimiseButtonRect() const;
+  QRect closeButtonRect() const;
+
+  QSize sizeHint() const override;
+
+ signals:
+  void closeClicked();
+  void minimiseClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  enum class Button { None, Minimise, Close };
+
+  Button buttonAt(const QPoint& pos) const;
+  QRect buttonRect(Button button) const;
+  QRect textRect() const;
+  void setHot(Button hot);
+  void elide();
+  void rebuildBackground();
+
+  QString text_;
+  QString shown_;
+  Button pressed_ = Button::None;
+  Button hot_ = Button::None;
+  QPixmap background_;
+};
+
+}  // namespace tonaro::ui
