@@ -46,7 +46,8 @@ std::string PercentDecode(std::string_view s) {
     if (s[i] == '%' && i + 2 < s.size()) {
       int hi = HexValue(s[i + 1]);
       int lo = HexValue(s[i + 2]);
-      if (hi >= 0 && lo >= 0) {
+      // "%00" stays as written: a NUL would cut the name short later.
+      if (hi >= 0 && lo >= 0 && hi * 16 + lo != 0) {
         out.push_back(static_cast<char>(hi * 16 + lo));
         i += 2;
         continue;
@@ -58,12 +59,17 @@ std::string PercentDecode(std::string_view s) {
 }
 
 std::string ResolveWindows(std::string_view p, std::string_view list) {
-  if (p.size() >= 1 && p[0] == '\\' && !(p.size() >= 2 && p[1] == '\\')) {
+  if (p.size() >= 1 && p[0] == '\\') {
+    // "\\server\share\..." is already a full name; joining it to the list's
+    // folder would make a path that can never open.
+    if (p.size() >= 2 && p[1] == '\\') return std::string(p);
+    // From the root of the list file's drive.
     return std::string(list.substr(0, 2)) + std::string(p);
   }
   if (p.size() >= 3 && p[1] == ':' && p[2] == '\\') return std::string(p);
   std::size_t slash = list.rfind('\\');
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
+  std::string folder =
+      slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
   return folder + std::string(p);
 }
 
@@ -75,12 +81,15 @@ std::string ResolvePosix(std::string_view raw, std::string_view list) {
   if (!p.empty() && p[0] == '/') return p;
   if (StartsWithNoCase(p, "FILE://")) {
     std::string_view rest = std::string_view(p).substr(7);
-    // file://host/path: only the local host (empty or "localhost") is ours.
+    // file://host/path: only the local host (empty or "localhost") names a
+    // file here; any other host is left as written and simply fails to open.
     if (StartsWithNoCase(rest, "LOCALHOST/")) rest.remove_prefix(9);
-    return PercentDecode(rest);
+    if (!rest.empty() && rest[0] == '/') return PercentDecode(rest);
+    return p;
   }
   std::size_t slash = list.rfind('/');
-  std::string folder = slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
+  std::string folder =
+      slash == std::string_view::npos ? std::string() : std::string(list.substr(0, slash + 1));
   return folder + p;
 }
 
@@ -119,7 +128,8 @@ bool HasNetworkPrefix(std::string_view path) {
 std::string ResolveListPath(std::string_view path, std::string_view listFileName, PathStyle style) {
   std::string_view p = TrimControl(path);
   if (HasNetworkPrefix(p)) return std::string(p);
-  return style == PathStyle::Windows ? ResolveWindows(p, listFileName) : ResolvePosix(p, listFileName);
+  return style == PathStyle::Windows ? ResolveWindows(p, listFileName)
+                                     : ResolvePosix(p, listFileName);
 }
 
 }  // namespace tonaro::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+// Whole-file reading and atomic replacement for list files. Failures carry
+// the system's error number and its reason text, ready for the user.
+
+#include <string>
+#include <string_view>
+
+namespace tonaro {
+
+struct FileResult {
+  bool ok = false;
+  int error = 0;       // the system's error number when !ok
+  std::string reason;  // the system's text for `error`
+};
+
+// Reads the whole file into `bytes` (left empty on failure). A missing file
+// fails with ENOENT; a folder fails like any file that cannot be read.
+FileResult ReadWholeFile(const std::string& fileName, std::string& bytes);
+
+// Replaces `fileName` with `bytes` so that readers see either the old or the
+// new contents, never a mix: the bytes go into a new file in the same folder,
+// which is flushed to disk and then renamed over the target. An existing
+// target keeps its permissions (and, where allowed, its owner); a symbolic
+// link is followed, so the link stays and its target changes. A target that
+// cannot be written, or that has no write permission for anyone (read-only),
+// is not replaced and the call fails with EACCES. On failure the old file is
+// as it was and no temporary file is left behind.
+FileResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
+
+}  // namespace tonaro

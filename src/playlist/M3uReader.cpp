@@ -1,0 +1,56 @@
+#include "playlist/M3uReader.h"
+
+namespace tonaro {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+std::string_view TrimControl(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
+  return s;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) return false;
+  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upperPrefix[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<M3uEntry> ParseM3u(std::string_view text) {
+  if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
+  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+
+  std::vector<M3uEntry> entries;
+  std::optional<std::string> pendingTitle;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size()) {
+      pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+    }
+
+    std::string_view trimmed = TrimControl(line);
+    if (trimmed.empty()) continue;
+    if (StartsWithNoCase(trimmed, "#EXTINF:")) {
+      std::size_t comma = line.find(',');
+      pendingTitle = std::string(comma == std::string_view::npos ? line : line.substr(comma + 1));
+    } else if (trimmed.front() != '#') {
+      entries.push_back(M3uEntry{std::string(line), std::move(pendingTitle)});
+      pendingTitle.reset();
+    }
+  }
+  return entries;
+}
+
+}  // namespace tonaro
