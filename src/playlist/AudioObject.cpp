@@ -56,7 +56,12 @@ void TAudioObject::AddFiles(const std::vector<std::string>& FileNames) {
       ReadListFile(name, false);
     }
   }
-  if (Count() == countBefore) return;  // nothing added: keep playing what plays
+  if (Count() == countBefore) {
+    // Nothing added: what plays keeps playing. An empty playlist has no
+    // current entry, so a list loaded later starts at its first.
+    if (countBefore == 0) FCurrentIndex = -1;
+    return;
+  }
   FCurrentIndex = countBefore - 1;
   PlayNext();
 }

@@ -34,7 +34,10 @@ void TFormPlayer::TimerDisplayTimer() {
   CaptionPanel->setText(FTitleText + QStringLiteral(" - Tonaro"));
   // The scrolling title has no panel of its own; it shows where the caption
   // strip's text may be cut short.
-  CaptionPanel->setToolTip(ScrollingTitleToShow(FTitleText, FScrollText, lineLength));
+  // Tooltips take markup as rich text; titles come from files and streams.
+  CaptionPanel->setToolTip(QStringLiteral("<p style='white-space:pre'>") +
+                           ScrollingTitleToShow(FTitleText, FScrollText, lineLength).toHtmlEscaped() +
+                           QStringLiteral("</p>"));
 
   SB->setPanelText(2, QString::number(Player->SampleRate / 1000) + QStringLiteral("khz"));
   SB->setPanelText(3, QString::number(Player->GetBitRate()) + QStringLiteral("kBs"));

@@ -107,6 +107,7 @@ void TFormPlayer::CreateComponents() {
 
   ListaPanel = new ListPane(this);
   ListaPanel->setObjectName(QStringLiteral("ListaPanel"));
+  ListaPanel->setHeaderText(QStringLiteral("Lista izabranih numera"));
   ListBox = ListaPanel->listBox();
   ListBox->setObjectName(QStringLiteral("ListBox"));
 
