@@ -6,7 +6,9 @@
 // on local sources, and watches for the end of a local track.
 //
 // Everything runs on the thread that owns the engine; the library decodes on
-// threads of its own that the engine never sees.
+// threads of its own that the engine never sees. Nothing here raises an error
+// or shows a message: failure shows as a handle of 0, times of 0, the state,
+// or the title "Unknown Host".
 
 #include <array>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "audio/AudioLibrary.h"
+#include "audio/StreamTags.h"
 
 class QTimer;
 
@@ -32,46 +35,68 @@ using WindowHandle = void*;
 
 class TAudioEngine {
  public:
-  // Initialises the output device through `library` and starts the watch.
+  // Initialises the output device through `library` (Stop, library Stop,
+  // Free, Init(-1, 44100, 0, windowHandle), Start, then a 0.5 s buffer).
   // The library must outlive the engine.
   TAudioEngine(AudioLibrary& library, WindowHandle windowHandle);
   virtual ~TAudioEngine();
   TAudioEngine(const TAudioEngine&) = delete;
   TAudioEngine& operator=(const TAudioEngine&) = delete;
 
+  // Records Source in FileName and opens it: an address beginning with
+  // "http://", "https://" or "ftp://" (any letter case, no leading blank)
+  // goes to PlayURL; anything else is tried as a stream, then as a module,
+  // and started. A local source that does not open leaves Channel 0 and
+  // State unchanged.
   void PlayFile(const std::string& Source);
+  // Opens and starts a network stream; blocks until the library has
+  // connected or failed. State: asPlaying when a channel was returned,
+  // asStopped when the connection failed.
   void PlayURL(const std::string& Url);
-  void Pause();
-  void Resume();
-  void Stop();
+  void Pause();   // State := asPaused, whatever the library answers
+  void Resume();  // State := asPlaying, whatever the library answers
+  void Stop();    // State := asStopped; the channel stays open
 
-  // Milliseconds, truncated, never negative.
+  // Milliseconds, truncated, never negative (0 with nothing open).
   std::int32_t GetPosition();
   std::int32_t GetLength();
   void SetPosition(std::int32_t Milliseconds);
 
+  // 0..100 each; passed to the library unscaled (values outside are clamped).
   void SetOutputVolume(std::int32_t Volume);
   void SetGlobalVolume(std::int32_t Volume);
 
+  // True when Name has one of the twelve audio extensions (any letter case).
   bool IsPlayableFile(const std::string& Name) const;
+  // The open-dialog filter: three description|pattern pairs.
   virtual std::string GetFilter() const;
 
+  // Peak levels of the channel, 0..65535 each (0 with nothing open).
   void GetLevels(std::int32_t& Right, std::int32_t& Left);
+  // Bit rate of the current source in kbit/s; 0 when nothing is open.
   std::int32_t GetBitRate();
 
   // Display title of a source: a file's name without folder and extension,
-  // or for a network address a title built from its stream tags.
+  // or for a network address "icy-name icy-url - song" from its stream tags
+  // ("Unknown Host" when there is no station name). For an address other
+  // than FileName this opens a temporary connection and blocks.
   std::string GetTitle(const std::string& Source);
   // Reads icy-name, icy-url and the song title. An empty Url means the
-  // current channel; outputs whose source is missing keep their value.
+  // current channel; otherwise a temporary connection to Url is opened and
+  // freed. Outputs whose source is missing keep their value.
   void GetStreamTags(const std::string& Url, std::string& Name, std::string& StationUrl,
                      std::string& StreamTitle);
 
   void InitDevice(std::int32_t DeviceNumber);
+  // Clamped to 150..2000 ms.
   void SetBufferLength(std::int32_t Milliseconds);
   void SetupEqualizer();
   void ApplyEqualizerGains();
-  // The end-of-track watch; runs from WatchTimer.
+
+  // The end-of-track watch: when the position has reached the length minus
+  // 50 ms, State is not asStopped and the source is not a network address,
+  // stops the channel and sets asFinished. WatchTimer runs it; it may also
+  // be called directly.
   void CheckTrackEnd();
 
   const std::string& GetFileName() const { return FileName; }
@@ -87,19 +112,26 @@ class TAudioEngine {
   std::array<std::int32_t, 10> EqCenters{};
   std::array<std::int32_t, 10> EqGains{};
   std::string FileName;
+  // Single-shot timer that runs CheckTrackEnd. It sleeps while nothing can
+  // finish (stopped, paused, finished, or a network stream) and, while a
+  // local track plays, is armed from the time left before its end: coarse
+  // and at most a second ahead while the end is far, precise when it is near.
+  // Every operation that changes the state or the position wakes it at once.
   std::unique_ptr<QTimer> WatchTimer;
 
  protected:
   AudioLibrary& Library() { return library_; }
 
  private:
+  bool SourceIsUrl() const;
+  // After an operation: check at once unless nothing can finish.
+  void WakeWatch();
+  // After a check: arm the next one from the time left, or sleep.
+  void ScheduleWatch();
+  void OnWatchTimer();
+  void ArmWatch(int milliseconds, bool precise);
+
   AudioLibrary& library_;
 };
-
-// Index of the last line that contains Key (ASCII letters compared without
-// case), -1 when none does.
-int FindTagLine(const std::vector<std::string>& Lines, const std::string& Key);
-// The text after the first ":" of Line, untrimmed; the whole line without ":".
-std::string TagValue(const std::string& Line);
 
 }  // namespace tonaro

@@ -1,0 +1,85 @@
+// The end-of-track watch and the timer that runs it.
+//
+// A timer that ticks every millisecond costs several percent of a core for
+// nothing. Instead the single-shot WatchTimer is armed from the time left
+// until the end can be reached (length - 50 ms - position): a coarse timer
+// while that is far, capped at a second so a source that plays faster than
+// real time is still checked often; a precise one for the last stretch; and
+// it re-checks on every wake, so the end is found within a millisecond or two
+// of being reached. Nothing is armed while nothing can finish: stopped,
+// paused or finished (only an operation moves such a channel, and every
+// operation wakes the watch) or a network stream (never reported finished).
+
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+#include <algorithm>
+
+#include "audio/AsciiText.h"
+#include "audio/AudioEngine.h"
+
+namespace tonaro {
+
+namespace {
+
+// The watch reports the end this long before the length.
+constexpr std::int32_t kEndMarginMs = 50;
+// Below this much time left, sleep on a precise timer.
+constexpr std::int32_t kPreciseWithinMs = 40;
+// The longest sleep while a local track plays.
+constexpr std::int32_t kMaxSleepMs = 1000;
+
+}  // namespace
+
+bool TAudioEngine::SourceIsUrl() const {
+  const std::string upper = ascii::Upper(FileName);
+  return upper.find("HTTP://") != std::string::npos ||
+         upper.find("HTTPS://") != std::string::npos ||
+         upper.find("FTP://") != std::string::npos;
+}
+
+void TAudioEngine::CheckTrackEnd() {
+  const bool isUrl = SourceIsUrl();
+  if (GetPosition() >= GetLength() - kEndMarginMs && State != asStopped && !isUrl) {
+    Stop();
+    State = asFinished;
+  }
+}
+
+void TAudioEngine::ArmWatch(int milliseconds, bool precise) {
+  // Without an event loop on this thread a timer can never fire.
+  if (!QAbstractEventDispatcher::instance(WatchTimer->thread())) return;
+  WatchTimer->setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+  WatchTimer->start(milliseconds);
+}
+
+void TAudioEngine::WakeWatch() {
+  if (!WatchTimer) return;  // during construction
+  if (State == asStopped || SourceIsUrl()) {
+    WatchTimer->stop();
+    return;
+  }
+  ArmWatch(0, true);
+}
+
+void TAudioEngine::OnWatchTimer() {
+  CheckTrackEnd();
+  ScheduleWatch();
+}
+
+void TAudioEngine::ScheduleWatch() {
+  if (State != asPlaying || SourceIsUrl()) {
+    WatchTimer->stop();
+    return;
+  }
+  const std::int32_t left = GetLength() - kEndMarginMs - GetPosition();
+  if (left <= kPreciseWithinMs) {
+    ArmWatch(std::max(left, 0), true);
+    return;
+  }
+  // A coarse timer may fire up to 5 % late: wake early enough to switch to
+  // the precise one before the end.
+  const std::int32_t lead = kPreciseWithinMs / 2 + left / 16;
+  ArmWatch(std::min(left - lead, kMaxSleepMs), false);
+}
+
+}  // namespace tonaro
