@@ -240,6 +240,10 @@ void TFormPlayer::PlaceComponents() {
 
 void TFormPlayer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceFullWidth();
+}
+
+void TFormPlayer::PlaceFullWidth() {
   // The caption strip and the status bar always span the full width.
   CaptionPanel->setGeometry(0, 0, width(), Px(15));
   SB->setGeometry(0, height() - Px(19), width(), Px(19));
@@ -247,6 +251,7 @@ void TFormPlayer::resizeEvent(QResizeEvent* event) {
 
 void TFormPlayer::SetWidthDesign(int designWidth) {
   setFixedSize(Px(designWidth), Px(kHeight));
+  PlaceFullWidth();
 }
 
 void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments) {

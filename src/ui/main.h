@@ -136,6 +136,7 @@ class TFormPlayer : public QWidget {
   void CreateMenus();
   void CreateTimers();
   void PlaceComponents();
+  void PlaceFullWidth();
   void FormCreate(AudioLibrary& library, const QStringList& arguments);
   void FormShow();
   void SetBusy(bool on);

@@ -21,8 +21,8 @@ QCoreApplication& App() {
   static int argc = 1;
   static char name[] = "player-test";
   static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
+  static QCoreApplication* app = new QCoreApplication(argc, argv);  // lives to the end
+  return *app;
 }
 
 class AudioObjectTest : public ::testing::Test {

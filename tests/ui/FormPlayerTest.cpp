@@ -16,6 +16,9 @@
 #include "ui/widgets/BusyBlocks.h"
 #include "ui/widgets/BusyRing.h"
 #include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/LevelBar.h"
+#include "ui/widgets/ListPane.h"
+#include "ui/widgets/SeekBar.h"
 #include "ui/widgets/StatusBar.h"
 
 namespace tonaro::test {
@@ -37,7 +40,8 @@ class FormPlayerTest : public FormFixture {};
 
 TEST_F(FormPlayerTest, WithoutArgumentNothingPlaysAndTheListPaneIsHidden) {
   ui::TFormPlayer& form = Start();
-  EXPECT_EQ(Opens(), 0);
+  EXPECT_EQ(lib_.OpenChannelCount(), 0u);
+  EXPECT_NE(form.player().State, asPlaying);
   EXPECT_EQ(form.width(), 250);
   EXPECT_EQ(form.height(), 223);
   EXPECT_FALSE(form.listShown());
@@ -69,7 +73,8 @@ TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOpenedTwice) {
 
 TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
   ui::TFormPlayer& form = Start({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
-  EXPECT_EQ(Opens(), 0);
+  EXPECT_EQ(lib_.OpenChannelCount(), 0u);
+  EXPECT_NE(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 3);
   EXPECT_EQ(form.ListBox->count(), 0);
   form.btnSledClick();

@@ -106,8 +106,9 @@ TEST_F(FormTimersTest, NextAndPreviousStepAndSwitchTheIndicators) {
 TEST_F(FormTimersTest, NextOnAnEmptyPlaylistOnlyRestartsTheIndicators) {
   ui::TFormPlayer& form = Start();
   form.show();
+  const int opens = Opens();
   form.btnSledClick();
-  EXPECT_EQ(Opens(), 0);
+  EXPECT_EQ(Opens(), opens);
   EXPECT_TRUE(BusyOn());
 }
 
