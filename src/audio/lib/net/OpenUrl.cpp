@@ -1,8 +1,13 @@
 #include "audio/lib/net/OpenUrl.h"
 
+#include "audio/lib/net/UrlDecoder.h"
+
 namespace tonaro::audiolib {
 
-// Network streams are not built yet: every address fails to open.
-std::unique_ptr<Decoder> OpenUrlDecoder(const std::string&, const UrlOptions&) { return nullptr; }
+std::unique_ptr<Decoder> OpenUrlDecoder(const std::string& url, const UrlOptions& options) {
+  auto decoder = std::make_unique<UrlDecoder>(url, options);
+  if (!decoder->waitUntilPlayable()) return nullptr;
+  return decoder;
+}
 
 }  // namespace tonaro::audiolib

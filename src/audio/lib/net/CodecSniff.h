@@ -1,0 +1,28 @@
+#pragma once
+
+// Which decoder a network stream needs: from its Content-Type when that
+// names one, otherwise from its first bytes.
+
+#include <string_view>
+
+namespace tonaro::audiolib {
+
+enum class StreamCodec {
+  Unknown,  // the type says nothing: look at the bytes
+  Mpeg,     // MPEG audio layers 1-3
+  Vorbis,   // Ogg Vorbis
+  Refused,  // something we cannot play (a web page, another codec)
+};
+
+// `contentType` lower case without parameters, as ParseStreamInfo gives it.
+StreamCodec CodecFromContentType(std::string_view contentType);
+
+// Looks at the first bytes of a stream: "OggS", an ID3v2 tag, or MPEG frames
+// that follow each other. Gives Unknown when the bytes match nothing.
+StreamCodec SniffCodec(std::string_view firstBytes);
+
+// Length in bytes of the MPEG audio frame whose 4-byte header starts at `h`,
+// or 0 when those bytes are no valid frame header.
+unsigned MpegFrameLength(const unsigned char* h);
+
+}  // namespace tonaro::audiolib

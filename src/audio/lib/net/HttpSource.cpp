@@ -1,0 +1,139 @@
+#include "audio/lib/net/HttpSource.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace tonaro::audiolib {
+
+namespace {
+
+// Redirects are followed, but not forever (a loop would never end).
+constexpr long kMaxRedirects = 10;
+constexpr const char* kProtocols = "http,https,ftp";
+
+void GlobalInitOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// libcurl keeps a pointer to each list; the lists must outlive the handle.
+struct SList {
+  curl_slist* list = nullptr;
+  void add(const char* s) { list = curl_slist_append(list, s); }
+  ~SList() { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+struct HttpCallbacks {
+  static std::size_t header(char* data, std::size_t size, std::size_t count, void* self) {
+    const std::size_t bytes = size * count;
+    return static_cast<HttpSource*>(self)->onHeader(std::string_view(data, bytes)) ? bytes : 0;
+  }
+  static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
+    const std::size_t bytes = size * count;
+    return static_cast<HttpSource*>(self)->onWrite(data, bytes) ? bytes : 0;
+  }
+  static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<HttpSource*>(self)->keepGoing() ? 0 : 1;
+  }
+};
+
+HttpSource::HttpSource(std::string url, HttpSourceOptions options, HttpSink& sink)
+    : url_(std::move(url)), options_(std::move(options)), sink_(sink) {}
+
+HttpSource::~HttpSource() { stop(); }
+
+void HttpSource::start() {
+  GlobalInitOnce();
+  started_ = Clock::now();
+  lastData_ = started_.time_since_epoch().count();
+  thread_ = std::thread([this] { run(); });
+}
+
+void HttpSource::stop() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void HttpSource::run() {
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    sink_.onFinished();
+    return;
+  }
+  curl_ = curl;
+  SList aliases;
+  aliases.add("ICY 200 OK");  // exactly this line: "ICY 404" must stay an error
+  SList headers;
+  if (options_.wantMetadata) headers.add("Icy-MetaData: 1");
+
+  curl_easy_setopt(curl, CURLOPT_URL, url_.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_HTTP200ALIASES, aliases.list);
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tonaro");
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.extraCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.extraCaFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpCallbacks::header);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpCallbacks::write);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpCallbacks::progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+
+  curl_easy_perform(curl);
+  curl_ = nullptr;
+  curl_easy_cleanup(curl);
+  sink_.onFinished();
+}
+
+bool HttpSource::onHeader(std::string_view line) {
+  if (stopping_) return false;
+  lastData_ = Clock::now().time_since_epoch().count();
+  return sink_.onHeaderLine(line);
+}
+
+bool HttpSource::onWrite(const char* data, std::size_t size) {
+  if (stopping_) return false;
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
+    length = -1;
+  }
+  const bool ok = sink_.onBody(data, size, static_cast<long long>(length));
+  // Time spent waiting for room is no stall of the server's.
+  lastData_ = Clock::now().time_since_epoch().count();
+  return ok && !stopping_;
+}
+
+bool HttpSource::keepGoing() {
+  if (stopping_) return false;
+  const Clock::time_point now = Clock::now();
+  if (sink_.audioStarted()) {
+    const Clock::time_point last{Clock::duration{lastData_.load()}};
+    return now - last <= options_.stallTimeout;
+  }
+  if (!isConnected_) {
+    curl_off_t connectUs = 0;
+    curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONNECT_TIME_T, &connectUs);
+    if (connectUs <= 0) {
+      // libcurl bounds the connect itself; this is the backstop.
+      return now - started_ <= options_.connectTimeout + std::chrono::seconds(1);
+    }
+    isConnected_ = true;
+    connected_ = now;
+  }
+  return now - connected_ <= options_.firstAudioTimeout;
+}
+
+
+}  // namespace tonaro::audiolib

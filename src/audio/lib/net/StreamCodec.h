@@ -1,0 +1,39 @@
+#pragma once
+
+// Decoding loops for network streams. Each pulls bytes from a ByteSource
+// (which may wait for the network) and hands decoded frames to a PcmSink
+// until the bytes end, the sink refuses more, or the data is hopeless. They
+// run on the stream's own decoder thread, never on the library's.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "audio/lib/Decoder.h"
+
+namespace tonaro::audiolib {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Up to `max` bytes, waiting for some; 0 means the stream is over.
+  virtual std::size_t read(char* out, std::size_t max) = 0;
+};
+
+struct StreamFacts {
+  std::uint32_t nominalKbps = 0;  // what the codec says of the stream; 0 unknown
+  std::int64_t lengthFrames = -1;  // -1 unknown
+};
+
+class PcmSink {
+ public:
+  virtual ~PcmSink() = default;
+  // Interleaved frames of `format`. False: stop decoding.
+  virtual bool deliver(SourceFormat format, const float* samples, std::size_t frames,
+                       const StreamFacts& facts) = 0;
+};
+
+// `byteLength`: size of the whole stream when known (a file), else -1.
+void DecodeMpegStream(ByteSource& in, std::int64_t byteLength, PcmSink& out);
+void DecodeVorbisStream(ByteSource& in, std::int64_t byteLength, PcmSink& out);
+
+}  // namespace tonaro::audiolib

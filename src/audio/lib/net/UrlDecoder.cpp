@@ -1,0 +1,178 @@
+#include "audio/lib/net/UrlDecoder.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "audio/lib/net/CodecSniff.h"
+
+namespace tonaro::audiolib {
+
+namespace {
+
+// Received audio waiting for the decoder: about 4 s at 128 kbit/s.
+constexpr std::size_t kByteQueue = 64 * 1024;
+// Decoded audio waiting for the library: about 1 s of 48 kHz stereo.
+constexpr std::size_t kPcmQueueSamples = 96000;
+// Bytes looked at to recognise a stream without a usable Content-Type.
+constexpr std::size_t kSniffBytes = 16384;
+// What waitUntilPlayable() allows at most, above the download's own
+// deadlines (connect, then first audio), which normally end it first.
+constexpr std::chrono::seconds kOpenBackstop{12};
+
+// Reads what the sniffer looked at first, then the rest of the queue.
+class PrefixedSource final : public ByteSource {
+ public:
+  PrefixedSource(std::string prefix, ByteFifo& rest) : prefix_(std::move(prefix)), rest_(rest) {}
+  std::size_t read(char* out, std::size_t max) override {
+    if (pos_ < prefix_.size()) {
+      const std::size_t n = std::min(max, prefix_.size() - pos_);
+      prefix_.copy(out, n, pos_);
+      pos_ += n;
+      return n;
+    }
+    return rest_.pop(out, max);
+  }
+
+ private:
+  std::string prefix_;
+  std::size_t pos_ = 0;
+  ByteFifo& rest_;
+};
+
+HttpSourceOptions SourceOptions(const UrlOptions& options) {
+  HttpSourceOptions o;
+  o.wantMetadata = options.wantMetadata;
+  o.extraCaFile = options.extraCaFile;
+  return o;
+}
+
+}  // namespace
+
+UrlDecoder::UrlDecoder(const std::string& url, const UrlOptions& options)
+    : bytes_(kByteQueue), pcm_(kPcmQueueSamples), http_(url, SourceOptions(options), *this) {
+  decoderThread_ = std::thread([this] { decodeStream(); });
+  http_.start();
+}
+
+UrlDecoder::~UrlDecoder() {
+  // Wake whoever waits on a queue, then let both threads end.
+  bytes_.abort();
+  pcm_.abort();
+  http_.stop();
+  if (decoderThread_.joinable()) decoderThread_.join();
+}
+
+bool UrlDecoder::waitUntilPlayable() {
+  std::unique_lock lock(stateMutex_);
+  stateChanged_.wait_for(lock, kOpenBackstop, [this] { return playable_ || failed_; });
+  return playable_;
+}
+
+void UrlDecoder::markFailed() {
+  std::lock_guard lock(stateMutex_);
+  failed_ = true;
+  stateChanged_.notify_all();
+}
+
+SourceFormat UrlDecoder::format() const { return pcm_.format(); }
+
+ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) { return pcm_.pop(out, maxFrames); }
+
+std::int64_t UrlDecoder::lengthFrames() const { return length_; }
+
+std::uint32_t UrlDecoder::bitRateKbps() const {
+  std::lock_guard lock(mutex_);
+  if (info_.bitRateKbps > 0) return info_.bitRateKbps;
+  const std::uint32_t measured = meter_.kbps(BitRateMeter::Clock::now());
+  return measured > 0 ? measured : nominalKbps_.load();
+}
+
+std::optional<std::string> UrlDecoder::tags(int type) const {
+  std::lock_guard lock(mutex_);
+  if (type == 4) return headers_.tagBlock();
+  if (type == 5) return metadata_;
+  return std::nullopt;
+}
+
+bool UrlDecoder::onHeaderLine(std::string_view line) {
+  std::lock_guard lock(mutex_);
+  return headers_.addLine(line);
+}
+
+bool UrlDecoder::onBody(const char* data, std::size_t size, long long contentLength) {
+  if (!demuxer_) {
+    // The first body bytes: every header of the final answer is in.
+    std::lock_guard lock(mutex_);
+    info_ = ParseStreamInfo(headers_.lines());
+    contentLength_ = info_.metaInt == 0 ? contentLength : -1;
+    demuxer_ = std::make_unique<IcyDemuxer>(info_.metaInt);
+  }
+  audioScratch_.clear();
+  if (demuxer_->feed(data, size, audioScratch_)) {
+    std::lock_guard lock(mutex_);
+    metadata_ = demuxer_->latestMetadata();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    meter_.add(audioScratch_.size(), BitRateMeter::Clock::now());
+  }
+  return bytes_.push(audioScratch_.data(), audioScratch_.size());
+}
+
+void UrlDecoder::onFinished() {
+  // The decoder still plays out what was received; a stream that gave no
+  // audio by then fails to open.
+  bytes_.finish();
+}
+
+bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) {
+  nominalKbps_ = facts.nominalKbps;
+  if (!playable_) length_ = facts.lengthFrames;
+  if (!pcm_.push(format, samples, frames)) return false;
+  if (!playable_) {
+    std::lock_guard lock(stateMutex_);
+    playable_ = true;
+    stateChanged_.notify_all();
+  }
+  return true;
+}
+
+void UrlDecoder::decodeStream() {
+  // Look at the first bytes; the headers are complete once they flow.
+  std::string prefix(kSniffBytes, '\0');
+  std::size_t have = bytes_.pop(prefix.data(), prefix.size());
+  if (have == 0) {
+    pcm_.finish();
+    markFailed();
+    return;
+  }
+  StreamCodec codec;
+  long long contentLength;
+  {
+    std::lock_guard lock(mutex_);
+    codec = CodecFromContentType(info_.contentType);
+    contentLength = contentLength_;
+  }
+  if (codec == StreamCodec::Unknown) {
+    while (have < prefix.size()) {
+      const std::size_t n = bytes_.pop(prefix.data() + have, prefix.size() - have);
+      if (n == 0) break;
+      have += n;
+    }
+    prefix.resize(have);
+    codec = SniffCodec(prefix);
+  }
+  prefix.resize(have);
+  PrefixedSource source(std::move(prefix), bytes_);
+  if (codec == StreamCodec::Mpeg) {
+    DecodeMpegStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::Vorbis) {
+    DecodeVorbisStream(source, contentLength, *this);
+  }
+  pcm_.finish();
+  // Stop the download too when the decoder gave up on the data.
+  bytes_.abort();
+  if (!playable_) markFailed();
+}
+
+}  // namespace tonaro::audiolib

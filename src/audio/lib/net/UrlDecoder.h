@@ -1,0 +1,80 @@
+#pragma once
+
+// A network stream as a Decoder. Three threads meet here:
+// - the download thread (HttpSource) strips the ICY metadata and queues the
+//   audio bytes in `bytes_`;
+// - the stream's decoder thread picks the codec, decodes those bytes (it may
+//   wait for the network) and queues frames in `pcm_`;
+// - the library's decode thread calls read(), which only takes queued frames
+//   and so never waits for the network.
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "audio/lib/Decoder.h"
+#include "audio/lib/net/BitRateMeter.h"
+#include "audio/lib/net/ByteFifo.h"
+#include "audio/lib/net/HttpSource.h"
+#include "audio/lib/net/IcyDemuxer.h"
+#include "audio/lib/net/IcyHeaders.h"
+#include "audio/lib/net/OpenUrl.h"
+#include "audio/lib/net/PcmFifo.h"
+#include "audio/lib/net/StreamCodec.h"
+
+namespace tonaro::audiolib {
+
+class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
+ public:
+  UrlDecoder(const std::string& url, const UrlOptions& options);
+  ~UrlDecoder() override;
+
+  // Waits until the first audio is decoded (true) or the stream failed.
+  bool waitUntilPlayable();
+
+  SourceFormat format() const override;
+  ReadResult read(float* out, std::size_t maxFrames) override;
+  std::int64_t lengthFrames() const override;
+  std::uint32_t bitRateKbps() const override;
+  std::optional<std::string> tags(int type) const override;
+
+ private:
+  // HttpSink, on the download thread.
+  bool onHeaderLine(std::string_view line) override;
+  bool onBody(const char* data, std::size_t size, long long contentLength) override;
+  bool audioStarted() const override { return playable_; }
+  void onFinished() override;
+  // PcmSink, on the stream's decoder thread.
+  bool deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) override;
+
+  void decodeStream();
+  void markFailed();
+
+  mutable std::mutex mutex_;  // guards the members up to `meter_`
+  HeaderCollector headers_;
+  StreamInfo info_;
+  long long contentLength_ = -1;
+  std::optional<std::string> metadata_;
+  BitRateMeter meter_;
+
+  std::unique_ptr<IcyDemuxer> demuxer_;  // download thread only
+  std::string audioScratch_;             // download thread only
+
+  ByteFifo bytes_;
+  PcmFifo pcm_;
+  std::atomic<bool> playable_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<std::int64_t> length_{-1};
+  std::atomic<std::uint32_t> nominalKbps_{0};
+  std::mutex stateMutex_;
+  std::condition_variable stateChanged_;
+
+  std::thread decoderThread_;
+  HttpSource http_;  // last: its thread calls into everything above
+};
+
+}  // namespace tonaro::audiolib

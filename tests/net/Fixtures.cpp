@@ -1,0 +1,129 @@
+#include "net/Fixtures.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tonaro::nettest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "tonaro-net-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+std::string Sine(const std::string& name, double seconds, int rate, int channels) {
+  const std::string path = ScratchDir() + "/" + name + ".wav";
+  Run("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " + path +
+      " synth " + std::to_string(seconds) + " sine 440 vol 0.5");
+  return path;
+}
+
+std::string MakeOgg(const std::string& name, double seconds, int rate, int channels) {
+  const std::string wav = Sine(name, seconds, rate, channels);
+  const std::string ogg = ScratchDir() + "/" + name + ".ogg";
+  Run("oggenc -Q -q 2 -o " + ogg + " " + wav);
+  return ReadFile(ogg);
+}
+
+}  // namespace
+
+const std::string& ScratchDir() {
+  static Scratch scratch;
+  return scratch.dir;
+}
+
+std::string SourceFile(const std::string& name) { return std::string(TONARO_NET_TEST_DIR) + "/" + name; }
+
+const std::string& Mp3Sine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("mp3sine", kMp3Seconds, 44100, 2);
+    const std::string mp3 = ScratchDir() + "/sine.mp3";
+    Run("lame --quiet --cbr -b 128 " + wav + " " + mp3);
+    return ReadFile(mp3);
+  }();
+  return bytes;
+}
+
+const std::string& OggSine() {
+  static const std::string bytes = MakeOgg("oggsine", 4.0, 44100, 2);
+  return bytes;
+}
+
+const std::string& ChainedOgg() {
+  static const std::string bytes = MakeOgg("chain1", 2.0, 44100, 2) + MakeOgg("chain2", 2.0, 22050, 1);
+  return bytes;
+}
+
+std::string WithIcyMetadata(const std::string& audio, std::size_t metaInt,
+                            const std::function<std::string(std::size_t)>& blockFor) {
+  std::string out;
+  std::size_t index = 0;
+  for (std::size_t pos = 0; pos < audio.size(); pos += metaInt, ++index) {
+    out.append(audio, pos, metaInt);
+    if (pos + metaInt > audio.size()) break;  // no block after a partial run
+    std::string text = blockFor(index);
+    const std::size_t blocks = (text.size() + 15) / 16;
+    text.resize(blocks * 16, '\0');
+    out.push_back(static_cast<char>(blocks));
+    out += text;
+  }
+  return out;
+}
+
+Drained Drain(audiolib::Decoder& decoder, double timeoutSeconds, const std::function<bool()>& stopWhen) {
+  Drained d;
+  std::vector<float> buffer;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < until) {
+    if (stopWhen && stopWhen()) break;
+    const audiolib::SourceFormat format = decoder.format();
+    if (d.formats.empty() || d.formats.back().rate != format.rate || d.formats.back().channels != format.channels) {
+      d.formats.push_back(format);
+    }
+    constexpr std::size_t kFrames = 1024;
+    buffer.assign(kFrames * static_cast<std::size_t>(std::max(format.channels, 1)), 0.0f);
+    const audiolib::ReadResult r = decoder.read(buffer.data(), kFrames);
+    d.frames += r.frames;
+    for (std::size_t i = 0; i < r.frames * static_cast<std::size_t>(format.channels); ++i) {
+      d.peak = std::max(d.peak, std::fabs(buffer[i]));
+    }
+    if (r.ended) {
+      d.ended = true;
+      break;
+    }
+    if (r.frames == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return d;
+}
+
+}  // namespace tonaro::nettest

@@ -1,0 +1,44 @@
+#pragma once
+
+// Audio made by the tests themselves: a sine encoded with lame and oggenc,
+// and the ICY framing a station puts around it.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/lib/Decoder.h"
+
+namespace tonaro::nettest {
+
+// 16 s of a 440 Hz sine, 44100 Hz stereo, 128 kbit/s CBR MP3.
+const std::string& Mp3Sine();
+constexpr double kMp3Seconds = 16.0;
+// 4 s of sine, 44100 Hz stereo Ogg Vorbis.
+const std::string& OggSine();
+// Two Ogg Vorbis streams chained: 2 s at 44100 Hz stereo, then 2 s at 22050 Hz mono.
+const std::string& ChainedOgg();
+
+// The bytes of a file in the tests' source folder (scripts, certificates).
+std::string SourceFile(const std::string& name);
+// A folder for files that a test writes (removed when the process ends).
+const std::string& ScratchDir();
+
+// Audio with an ICY metadata block after every `metaInt` bytes; blockFor(i)
+// gives the text of the i-th block ("" for a zero length byte).
+std::string WithIcyMetadata(const std::string& audio, std::size_t metaInt,
+                            const std::function<std::string(std::size_t)>& blockFor);
+
+// Reads a decoder until it ends or `timeout` passes, as the library's decode
+// thread would. Collects what a test checks.
+struct Drained {
+  std::size_t frames = 0;
+  bool ended = false;
+  float peak = 0.0f;
+  std::vector<audiolib::SourceFormat> formats;  // each change of format, in order
+};
+Drained Drain(audiolib::Decoder& decoder, double timeoutSeconds,
+              const std::function<bool()>& stopWhen = nullptr);
+
+}  // namespace tonaro::nettest

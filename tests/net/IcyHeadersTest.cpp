@@ -1,0 +1,87 @@
+#include "audio/lib/net/IcyHeaders.h"
+
+#include <gtest/gtest.h>
+
+namespace tonaro::audiolib {
+namespace {
+
+using namespace std::string_literals;
+
+struct MetaIntCase {
+  const char* value;
+  std::size_t expected;
+};
+
+class MetaInt : public ::testing::TestWithParam<MetaIntCase> {};
+
+TEST_P(MetaInt, OnlyPlainPositiveSaneNumbersCount) {
+  EXPECT_EQ(ParseMetaInt(GetParam().value), GetParam().expected) << "value: '" << GetParam().value << "'";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, MetaInt,
+                         ::testing::Values(MetaIntCase{"8192", 8192}, MetaIntCase{" 16000 ", 16000},
+                                           MetaIntCase{"1", 1}, MetaIntCase{"1048576", 1048576},
+                                           MetaIntCase{"", 0}, MetaIntCase{"0", 0}, MetaIntCase{"-8192", 0},
+                                           MetaIntCase{"abc", 0}, MetaIntCase{"8192abc", 0},
+                                           MetaIntCase{"+8192", 0}, MetaIntCase{"1048577", 0},
+                                           MetaIntCase{"99999999999999999999999", 0}, MetaIntCase{"81 92", 0}));
+
+TEST(StreamInfo, ReadsTheStreamValuesWhateverTheirCase) {
+  const std::vector<std::string> lines = {
+      "ICY 200 OK", "icy-name:Radio", "Content-Type: Audio/MPEG; charset=x", "ICY-BR: 128,128", "icy-metaint:16000"};
+  const StreamInfo info = ParseStreamInfo(lines);
+  EXPECT_EQ(info.contentType, "audio/mpeg");
+  EXPECT_EQ(info.bitRateKbps, 128u);
+  EXPECT_EQ(info.metaInt, 16000u);
+}
+
+TEST(StreamInfo, MissingOrBrokenValuesMeanNone) {
+  const StreamInfo none = ParseStreamInfo({"HTTP/1.0 200 OK", "icy-metaint: abc", "icy-br: fast"});
+  EXPECT_EQ(none.metaInt, 0u);
+  EXPECT_EQ(none.bitRateKbps, 0u);
+  EXPECT_EQ(none.contentType, "");
+  // The last line of a name wins, also when it breaks the value.
+  EXPECT_EQ(ParseStreamInfo({"ICY 200 OK", "icy-metaint:8192", "icy-metaint:0"}).metaInt, 0u);
+}
+
+TEST(HeaderCollector, KeepsTheFinalResponseAsNulTerminatedLines) {
+  HeaderCollector c;
+  for (const char* line : {"HTTP/1.1 302 Found\r\n", "Location: /x\r\n", "\r\n", "ICY 200 OK\r\n",
+                           "icy-name:A \xc3\xa9 B\r\n", "icy-url:http://x\r\n", "\r\n"}) {
+    ASSERT_TRUE(c.addLine(line));
+  }
+  EXPECT_EQ(c.tagBlock(), "ICY 200 OK\0icy-name:A \xc3\xa9 B\0icy-url:http://x\0\0"s);
+}
+
+TEST(HeaderCollector, NothingOutsideAnHttpResponse) {
+  HeaderCollector c;
+  EXPECT_TRUE(c.addLine("220 FTP server ready\r\n"));
+  EXPECT_TRUE(c.addLine("331 Password please\r\n"));
+  EXPECT_FALSE(c.tagBlock().has_value());
+  // Trailers after the body do not join the block either.
+  ASSERT_TRUE(c.addLine("HTTP/1.0 200 OK\r\n"));
+  ASSERT_TRUE(c.addLine("\r\n"));
+  ASSERT_TRUE(c.addLine("X-Trailer: 1\r\n"));
+  EXPECT_EQ(c.tagBlock(), "HTTP/1.0 200 OK\0\0"s);
+}
+
+TEST(HeaderCollector, RefusesHeadersBeyondTheCapButAllowsThemUpToIt) {
+  HeaderCollector c;
+  ASSERT_TRUE(c.addLine("HTTP/1.0 200 OK\r\n"));
+  const std::string line(1000, 'x');
+  std::size_t total = 16;
+  bool ok = true;
+  while (ok && total < 2 * HeaderCollector::kMaxBytes) {
+    ok = c.addLine(line + "\r\n");
+    total += line.size() + 1;
+  }
+  EXPECT_FALSE(ok);
+  EXPECT_GT(total, HeaderCollector::kMaxBytes);
+  EXPECT_LE(total, HeaderCollector::kMaxBytes + line.size() + 1);
+  // A new response (a redirect's target) starts from nothing.
+  EXPECT_TRUE(c.addLine("HTTP/1.0 200 OK\r\n"));
+  EXPECT_TRUE(c.addLine(line));
+}
+
+}  // namespace
+}  // namespace tonaro::audiolib

@@ -1,0 +1,275 @@
+// Whole streams through OpenUrlDecoder, from small servers on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+
+#include "audio/lib/net/OpenUrl.h"
+#include "net/Fixtures.h"
+#include "net/LoopbackServer.h"
+
+namespace tonaro::audiolib {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using nettest::Connection;
+using nettest::Drain;
+using nettest::LoopbackServer;
+
+constexpr double kMp3Frames = nettest::kMp3Seconds * 44100;
+
+// The answer a station sends: its header lines, then `body` in pieces.
+LoopbackServer::Handler Station(std::string head, std::string body, std::size_t piece = 65536,
+                                std::chrono::milliseconds gap = 0ms) {
+  return [head = std::move(head), body = std::move(body), piece, gap](Connection& c) {
+    if (c.readRequest().empty()) return;
+    if (!c.send(head)) return;
+    for (std::size_t pos = 0; pos < body.size(); pos += piece) {
+      if (!c.send(body.substr(pos, piece))) return;
+      if (gap > 0ms && !c.pause(gap)) return;
+    }
+  };
+}
+
+UrlOptions WithMetadata() {
+  UrlOptions o;
+  o.wantMetadata = true;
+  return o;
+}
+
+TEST(UrlStream, IcyMpegStationPlaysWithHeadersAndTitleChanges) {
+  std::mutex mutex;
+  std::string request;
+  // The second title comes far enough in that it cannot be read before the
+  // open returns: the queues between server and decoder are bounded.
+  constexpr std::size_t kMetaInt = 16000;
+  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine(), kMetaInt, [](std::size_t i) -> std::string {
+    if (i == 0) return "StreamTitle='Alpha';StreamUrl='';";
+    if (i == 13) return "StreamTitle='Beta';StreamUrl='http://x';";
+    return "";
+  });
+  const std::string head =
+      "ICY 200 OK\r\nicy-name:Test Station\r\nicy-url:http://example.test\r\nicy-br:128\r\n"
+      "Content-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n";
+  LoopbackServer server([&](Connection& c) {
+    // Look at the request, then answer as the station does.
+    std::string r = c.readRequest();
+    {
+      std::lock_guard lock(mutex);
+      request = r;
+    }
+    if (!c.send(head)) return;
+    c.send(body);
+  });
+
+  auto decoder = OpenUrlDecoder(server.url("/live"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos) << request;
+  }
+  EXPECT_EQ(decoder->format().rate, 44100);
+  EXPECT_EQ(decoder->format().channels, 2);
+  EXPECT_EQ(decoder->bitRateKbps(), 128u);
+  EXPECT_EQ(decoder->lengthFrames(), -1);
+  EXPECT_EQ(decoder->tags(4), "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
+                              "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
+
+  std::optional<std::string> first;
+  nettest::Drained d = Drain(*decoder, 10.0, [&] {
+    first = decoder->tags(5);
+    return first.has_value();
+  });
+  EXPECT_EQ(first, "StreamTitle='Alpha';StreamUrl='';");
+  const nettest::Drained rest = Drain(*decoder, 10.0);
+  EXPECT_TRUE(rest.ended);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Beta';StreamUrl='http://x';");
+  // Every frame decodes: the metadata never reaches the decoder as audio.
+  EXPECT_NEAR(static_cast<double>(d.frames + rest.frames), kMp3Frames, 4000);
+  EXPECT_GT(rest.peak, 0.3f);
+}
+
+TEST(UrlStream, NoMetadataWithoutTheFlagAndNoneBeforeTheFirstBlock) {
+  LoopbackServer server([](Connection& c) {
+    const std::string request = c.readRequest();
+    const bool wants = request.find("Icy-MetaData: 1") != std::string::npos;
+    c.send("ICY 200 OK\r\nicy-name:X\r\n"s + (wants ? "icy-metaint:8192\r\n" : "") + "\r\n");
+    c.send(nettest::Mp3Sine().substr(0, 8192 * 4));
+  });
+  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_FALSE(decoder->tags(5).has_value());
+  EXPECT_NEAR(static_cast<double>(d.frames), 8192.0 * 4 / 16000 * 44100, 3000);
+}
+
+TEST(UrlStream, ChainedOggChangesFormatAndKeepsPlaying) {
+  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
+  auto decoder = OpenUrlDecoder(server.url("/chain.ogg"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  ASSERT_EQ(d.formats.size(), 2u);
+  EXPECT_EQ(d.formats[0].rate, 44100);
+  EXPECT_EQ(d.formats[0].channels, 2);
+  EXPECT_EQ(d.formats[1].rate, 22050);
+  EXPECT_EQ(d.formats[1].channels, 1);
+  EXPECT_NEAR(static_cast<double>(d.frames), 2 * 44100 + 2 * 22050, 2000);
+  EXPECT_GT(d.peak, 0.3f);
+}
+
+TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  LoopbackServer server(Station("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+                                    std::to_string(mp3.size()) + "\r\nConnection: close\r\n\r\n",
+                                mp3));
+  auto decoder = OpenUrlDecoder(server.url("/song.mp3"), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_NEAR(static_cast<double>(decoder->lengthFrames()), kMp3Frames, kMp3Frames * 0.02);
+  EXPECT_FALSE(decoder->tags(5).has_value());
+  EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 1.0);  // no icy-br: the stream's own figure
+}
+
+struct SniffCase {
+  const char* name;
+  const char* contentType;  // header line, or "" for none
+  bool ogg;
+};
+
+class UrlSniff : public ::testing::TestWithParam<SniffCase> {};
+
+TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
+  const SniffCase& c = GetParam();
+  const std::string& audio = c.ogg ? nettest::OggSine() : nettest::Mp3Sine();
+  LoopbackServer server(Station("HTTP/1.0 200 OK\r\n"s + c.contentType + "\r\n", audio));
+  auto decoder = OpenUrlDecoder(server.url("/stream"), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_NEAR(static_cast<double>(d.frames), (c.ogg ? 4.0 : nettest::kMp3Seconds) * 44100, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UrlSniff,
+                         ::testing::Values(SniffCase{"NoTypeMpeg", "", false}, SniffCase{"NoTypeOgg", "", true},
+                                           SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", false},
+                                           SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {
+  std::string head = "HTTP/1.0 200 OK\r\nServer: Icecast 2.4.4\r\nDate: Sat, 12 Dec 2026 17:00:00 GMT\r\n"
+                     "Content-Type: audio/mpeg\r\nCache-Control: no-cache, no-store\r\nExpires: Mon, 26 Jul 1997 05:00:00 GMT\r\n"
+                     "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n"
+                     "Access-Control-Allow-Headers: Origin, Accept, X-Requested-With, Content-Type, Icy-MetaData\r\n"
+                     "Access-Control-Allow-Methods: GET, OPTIONS, SOURCE, PUT, HEAD, STATS\r\n"
+                     "ice-audio-info: ice-samplerate=44100;ice-bitrate=128;ice-channels=2\r\n";
+  while (head.size() < 600) head += "X-Padding: " + std::string(60, 'p') + "\r\n";
+  head += "icy-br:128\r\nicy-name:Late Name Radio\r\nicy-url:http://late.test\r\nicy-metaint:8192\r\n\r\n";
+  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 8192 * 8), 8192,
+                                                    [](std::size_t) { return "StreamTitle='Song';"; });
+  LoopbackServer server(Station(head, body));
+  auto decoder = OpenUrlDecoder(server.url("/mount"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  const std::optional<std::string> block = decoder->tags(4);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_GT(block->find("\0icy-name:Late Name Radio\0"s), 600u);
+  EXPECT_EQ(block->substr(block->size() - 2), "\0\0"s);
+}
+
+TEST(UrlStream, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
+  LoopbackServer station(Station("ICY 200 OK\r\nicy-name:Target\r\n\r\n", nettest::Mp3Sine().substr(0, 50000)));
+  LoopbackServer redirect([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("HTTP/1.1 302 Found\r\nLocation: " + station.url("/final") + "\r\nContent-Length: 0\r\n\r\n");
+    c.waitForClose();
+  });
+  auto decoder = OpenUrlDecoder(redirect.url("/start"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->tags(4), "ICY 200 OK\0icy-name:Target\0\0"s);
+}
+
+// Titles arrive byte for byte: cutting them is the engine's business.
+TEST(UrlStream, MetadataTextIsKeptAsSent) {
+  const std::vector<std::string> texts = {
+      "StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';",
+      "StreamTitle='No closing quote",
+      "StreamTitle='\xff\xfe \xc3( \x80 bad bytes';",
+      "StreamTitle='" + std::string(4000, 'L') + "';",  // 255 blocks of 16 bytes
+  };
+  for (const std::string& text : texts) {
+    const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 4000 * 10), 4000,
+                                                      [&](std::size_t i) { return i == 0 ? text : ""; });
+    // Small pieces with gaps, so that reads split the blocks.
+    LoopbackServer server(Station("ICY 200 OK\r\nicy-metaint:4000\r\n\r\n", body, 1000, 1ms));
+    auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
+    ASSERT_NE(decoder, nullptr);
+    Drain(*decoder, 10.0);
+    EXPECT_EQ(decoder->tags(5), text);
+  }
+}
+
+struct BrokenMetaIntCase {
+  const char* name;
+  const char* value;
+};
+
+class UrlBrokenMetaInt : public ::testing::TestWithParam<BrokenMetaIntCase> {};
+
+TEST_P(UrlBrokenMetaInt, MeansNoMetadataAndWholeAudio) {
+  LoopbackServer server(Station("ICY 200 OK\r\nicy-metaint:"s + GetParam().value + "\r\n\r\n", nettest::Mp3Sine()));
+  auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_FALSE(decoder->tags(5).has_value());
+  EXPECT_NEAR(static_cast<double>(d.frames), kMp3Frames, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, UrlBrokenMetaInt,
+                         ::testing::Values(BrokenMetaIntCase{"Zero", "0"}, BrokenMetaIntCase{"Letters", "abc"},
+                                           BrokenMetaIntCase{"Negative", "-1"},
+                                           BrokenMetaIntCase{"Huge", "999999999"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UrlStream, StallWhilePlayingEndsTheStreamWithinSeconds) {
+  LoopbackServer server([](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    c.send(nettest::Mp3Sine().substr(0, 48000));  // 3 s, then silence on an open line
+    c.waitForClose();
+  });
+  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const nettest::Drained d = Drain(*decoder, 15.0);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(d.ended);
+  EXPECT_NEAR(static_cast<double>(d.frames), 3.0 * 44100, 5000);  // the cut last frame may be lost
+  EXPECT_LT(took, 8s);
+}
+
+TEST(UrlStream, FullQueuesHoldTheServerBack) {
+  std::atomic<std::size_t> sent{0};
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    const std::string& mp3 = nettest::Mp3Sine();
+    for (int loop = 0; loop < 200 && c.send(mp3); ++loop) sent += mp3.size();
+  });
+  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  std::this_thread::sleep_for(1s);  // nobody reads: everything in between fills up
+  const std::size_t held = sent;
+  // 200 loops are 50 MB; what was taken in is bounded by the queues and the
+  // kernel's socket buffers.
+  EXPECT_LT(held, 16u * 1024 * 1024);
+  const nettest::Drained d = Drain(*decoder, 0.5);
+  EXPECT_GT(d.frames, 0u);
+  EXPECT_FALSE(d.ended);
+}
+
+}  // namespace
+}  // namespace tonaro::audiolib
