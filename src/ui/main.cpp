@@ -209,7 +209,9 @@ void TFormPlayer::CreateTimers() {
     auto* timer = new QTimer(this);
     timer->setObjectName(QString::fromLatin1(name));
     timer->setInterval(interval);
-    connect(timer, &QTimer::timeout, this, [this, tick] { Handle([this, tick] { (this->*tick)(); }); });
+    // A tick is not a user event: it must not wake the timers that sleep.
+    connect(timer, &QTimer::timeout, this,
+            [this, tick] { RunHandler(*FMessages, [this, tick] { (this->*tick)(); }); });
     timer->start();  // the first tick comes with the message loop
     return timer;
   };

@@ -1,6 +1,7 @@
 // Transport controls, seek bar, volume and the three window timers.
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTextDocument>
@@ -255,6 +256,22 @@ TEST_F(FormTimersTest, MeterAndStateTimersSleepWhileNothingCanChange) {
   QTest::mouseClick(form.btnStop, Qt::LeftButton);
   EXPECT_TRUE(form.TimerVU->isActive());
   EXPECT_TRUE(form.Timer_Stat->isActive());
+}
+
+TEST_F(FormTimersTest, StoppedWindowLetsItsTimersSleepInTheMessageLoop) {
+  ui::TFormPlayer& form = Start();
+  form.show();
+  QSignalSpy meterTicks(form.TimerVU, &QTimer::timeout);
+  QSignalSpy displayTicks(form.TimerDisplay, &QTimer::timeout);
+  QTest::qWait(800);  // a few ticks of every timer
+  // Two meter ticks show the levels and find nothing changed; the display
+  // timer's ticks must not wake it again.
+  EXPECT_LE(meterTicks.count(), 3);
+  EXPECT_GE(displayTicks.count(), 2);
+  EXPECT_EQ(form.SB->panelText(0), "Stop");
+  EXPECT_EQ(form.CaptionPanel->text(), "Tonaro - Tonaro");
+  EXPECT_FALSE(form.TimerVU->isActive());
+  EXPECT_FALSE(form.Timer_Stat->isActive());
 }
 
 TEST_F(FormTimersTest, MeterTimerKeepsRunningWhilePlaying) {
