@@ -1,5 +1,6 @@
 #include "ui/widgets/BusyIndicator.h"
 
+#include <QEvent>
 #include <QTimerEvent>
 
 namespace tonaro::ui {
@@ -22,6 +23,7 @@ void BusyIndicator::step() {
 
 void BusyIndicator::showEvent(QShowEvent* event) {
   shown_ = true;
+  watchWindow();
   updateTimer();
   QWidget::showEvent(event);
 }
@@ -40,10 +42,25 @@ void BusyIndicator::timerEvent(QTimerEvent* event) {
   QWidget::timerEvent(event);
 }
 
+bool BusyIndicator::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) updateTimer();
+  return QWidget::eventFilter(watched, event);
+}
+
 void BusyIndicator::frameChanged(int) { update(); }
 
+void BusyIndicator::watchWindow() {
+  QWidget* top = window();
+  if (top == watchedWindow_) return;
+  if (watchedWindow_ != nullptr) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = top;
+  if (top != this) top->installEventFilter(this);
+}
+
 void BusyIndicator::updateTimer() {
-  if (active_ && shown_) {
+  // Not every window system hides the children of a minimised window, so look for it too.
+  const bool minimised = watchedWindow_ != nullptr && watchedWindow_->isMinimized();
+  if (active_ && shown_ && !minimised) {
     if (!timer_.isActive()) timer_.start(intervalMs_, Qt::CoarseTimer, this);
   } else {
     timer_.stop();

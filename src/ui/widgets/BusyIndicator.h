@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 namespace tonaro::ui {
@@ -33,12 +34,14 @@ class BusyIndicator : public QWidget {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Called after the frame changed; repaints what differs by default.
   virtual void frameChanged(int previousFrame);
 
  private:
   void updateTimer();
+  void watchWindow();
 
   const int frameCount_;
   const int intervalMs_;
@@ -46,6 +49,7 @@ class BusyIndicator : public QWidget {
   bool active_ = false;
   bool shown_ = false;
   QBasicTimer timer_;
+  QPointer<QWidget> watchedWindow_;  // to stop while it is minimised
 };
 
 }  // namespace tonaro::ui

@@ -1,34 +1,181 @@
 #include "ui/widgets/CaptionStrip.h"
 
+#include <QEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
+#include "ui/widgets/Colours.h"
 #include "ui/widgets/DesignScale.h"
 
 namespace tonaro::ui {
+namespace {
 
-CaptionStrip::CaptionStrip(QWidget* parent) : QWidget(parent) {}
-void CaptionStrip::setText(const QString& text) { text_ = text; shown_ = text; update(); }
+constexpr int kButtonWidth = 15;  // design units
+constexpr int kTextIndent = 4;
+constexpr QRgb kHotRgb = 0xCCCCCC;
+constexpr QRgb kPressedRgb = 0xB4B4B4;
+
+}  // namespace
+
+CaptionStrip::CaptionStrip(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);  // the buttons light up under the mouse
+  QFont bold = font();
+  bold.setBold(true);
+  setFont(bold);
+}
+
+void CaptionStrip::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  const QString before = shown_;
+  elide();
+  if (shown_ != before) update(textRect());
+}
+
 QRect CaptionStrip::minimiseButtonRect() const { return buttonRect(Button::Minimise); }
+
 QRect CaptionStrip::closeButtonRect() const { return buttonRect(Button::Close); }
+
 QSize CaptionStrip::sizeHint() const { return QSize(Px(250), Px(15)); }
-CaptionStrip::Button CaptionStrip::buttonAt(const QPoint&) const { return Button::None; }
+
+CaptionStrip::Button CaptionStrip::buttonAt(const QPoint& pos) const {
+  if (closeButtonRect().contains(pos)) return Button::Close;
+  if (minimiseButtonRect().contains(pos)) return Button::Minimise;
+  return Button::None;
+}
+
 QRect CaptionStrip::buttonRect(Button button) const {
-  const int w = Px(15);
-  if (button == Button::Close) return QRect(width() - w, 0, w, height());
-  if (button == Button::Minimise) return QRect(width() - 2 * w, 0, w, height());
+  const int w = Px(kButtonWidth);
+  switch (button) {
+    case Button::Close:
+      return QRect(width() - w, 0, w, height());
+    case Button::Minimise:
+      return QRect(width() - 2 * w, 0, w, height());
+    case Button::None:
+      break;
+  }
   return QRect();
 }
-QRect CaptionStrip::textRect() const { return rect(); }
-void CaptionStrip::setHot(Button hot) { hot_ = hot; }
-void CaptionStrip::elide() {}
-void CaptionStrip::rebuildBackground() {}
-void CaptionStrip::paintEvent(QPaintEvent*) {}
-void CaptionStrip::resizeEvent(QResizeEvent*) {}
-void CaptionStrip::changeEvent(QEvent* e) { QWidget::changeEvent(e); }
-void CaptionStrip::mousePressEvent(QMouseEvent* e) { e->ignore(); }
-void CaptionStrip::mouseMoveEvent(QMouseEvent* e) { e->ignore(); }
-void CaptionStrip::mouseReleaseEvent(QMouseEvent* e) { e->ignore(); }
-void CaptionStrip::leaveEvent(QEvent*) {}
+
+QRect CaptionStrip::textRect() const {
+  const int left = Px(kTextIndent);
+  return QRect(left, 0, qMax(0, minimiseButtonRect().left() - left), height());
+}
+
+void CaptionStrip::setHot(Button hot) {
+  if (hot == hot_) return;
+  const QRect before = buttonRect(hot_);
+  hot_ = hot;
+  update(before);
+  update(buttonRect(hot_));
+}
+
+void CaptionStrip::elide() {
+  // Titles come from files and streams: one plain line, whatever they hold.
+  QString line = text_;
+  for (QChar& c : line) {
+    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+  }
+  shown_ = fontMetrics().elidedText(line, Qt::ElideRight, textRect().width());
+}
+
+void CaptionStrip::rebuildBackground() {
+  background_ = QPixmap();
+  if (width() <= 0 || height() <= 0) return;
+  QImage image(size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient gradient(0, 0, width(), 0);
+  gradient.setColorAt(0.0, Rgb(kAccentRgb));
+  gradient.setColorAt(1.0, Rgb(kBackgroundRgb));
+  painter.fillRect(image.rect(), gradient);
+  painter.end();
+  background_ = QPixmap::fromImage(image);
+}
+
+void CaptionStrip::paintEvent(QPaintEvent* event) {
+  if (background_.size() != size()) rebuildBackground();
+  QPainter painter(this);
+  const QRect dirty = event->rect();
+  painter.drawPixmap(dirty, background_, dirty);
+
+  const QColor grey = Rgb(kDarkGreyRgb);
+  painter.setPen(grey);
+  if (dirty.intersects(textRect())) {
+    painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
+  }
+  const Button buttons[] = {Button::Minimise, Button::Close};
+  for (Button button : buttons) {
+    const QRect r = buttonRect(button);
+    if (!dirty.intersects(r)) continue;
+    if (button == pressed_ && button == hot_) {
+      painter.fillRect(r, Rgb(kPressedRgb));
+    } else if (button == hot_) {
+      painter.fillRect(r, Rgb(kHotRgb));
+    }
+    const QString symbol = button == Button::Close ? QStringLiteral("\u00D7") : QStringLiteral("_");
+    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, symbol);
+  }
+}
+
+void CaptionStrip::resizeEvent(QResizeEvent* event) {
+  rebuildBackground();
+  elide();
+  QWidget::resizeEvent(event);
+}
+
+void CaptionStrip::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) {
+    elide();
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+void CaptionStrip::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();  // e.g. the right button: the window's context menu
+    return;
+  }
+  const Button button = buttonAt(event->position().toPoint());
+  if (button != Button::None) {
+    pressed_ = button;
+    setHot(button);
+    update(buttonRect(button));
+    return;
+  }
+  // Let the window system move the window; it tracks the mouse until the release.
+  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+}
+
+void CaptionStrip::mouseMoveEvent(QMouseEvent* event) {
+  setHot(buttonAt(event->position().toPoint()));
+  if (pressed_ == Button::None) event->ignore();
+}
+
+void CaptionStrip::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || pressed_ == Button::None) {
+    event->ignore();
+    return;
+  }
+  const Button pressed = pressed_;
+  pressed_ = Button::None;
+  update(buttonRect(pressed));
+  // A button acts when released over itself, like any push button.
+  if (buttonAt(event->position().toPoint()) != pressed) return;
+  if (pressed == Button::Close) {
+    emit closeClicked();
+  } else {
+    emit minimiseClicked();
+  }
+}
+
+void CaptionStrip::leaveEvent(QEvent* event) {
+  setHot(Button::None);
+  QWidget::leaveEvent(event);
+}
 
 }  // namespace tonaro::ui

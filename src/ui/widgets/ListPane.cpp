@@ -2,27 +2,132 @@
 
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QStyledItemDelegate>
 
+#include "ui/widgets/Colours.h"
 #include "ui/widgets/DesignScale.h"
 
 namespace tonaro::ui {
+namespace {
+
+constexpr int kHeaderHeight = 20;  // design units
+constexpr int kRowHeight = 16;
+constexpr int kButtonSide = 16;
+
+// Every entry one 16-unit row, whatever the font.
+class RowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(Px(kRowHeight));
+    return size;
+  }
+};
+
+}  // namespace
 
 ListPane::ListPane(QWidget* parent)
-    : QWidget(parent), list_(new QListWidget(this)), header_(QStringLiteral("Lista")) {}
-void ListPane::setHeaderText(const QString& text) { header_ = text; update(); }
+    : QWidget(parent), list_(new QListWidget(this)), header_(QStringLiteral("Lista")) {
+  list_->setObjectName(QStringLiteral("ListBox"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setUniformItemSizes(true);
+  list_->setItemDelegate(new RowDelegate(list_));
+  list_->setTextElideMode(Qt::ElideRight);
+  QPalette colours = list_->palette();
+  colours.setColor(QPalette::Base, Rgb(kBackgroundRgb));
+  colours.setColor(QPalette::Window, Rgb(kBackgroundRgb));
+  colours.setColor(QPalette::Text, Rgb(kTealRgb));
+  list_->setPalette(colours);
+  layoutList();
+}
+
+void ListPane::setHeaderText(const QString& text) {
+  if (text == header_) return;
+  header_ = text;
+  update(headerRect());
+}
+
 void ListPane::setCollapsed(bool collapsed) {
   if (collapsed_ == collapsed) return;
   collapsed_ = collapsed;
+  // The left edge stays; only the pane's own width changes.
   resize(Px(collapsed ? kCollapsedWidth : kExpandedWidth), height());
+  list_->setVisible(!collapsed);
+  update();
   emit collapsedChanged(collapsed);
 }
-QRect ListPane::headerRect() const { return QRect(0, 0, width(), Px(19)); }
-QRect ListPane::collapseButtonRect() const { return QRect(width() - Px(19), 0, Px(19), Px(19)); }
+
+QRect ListPane::headerRect() const { return QRect(0, 0, width(), Px(kHeaderHeight)); }
+
+QRect ListPane::collapseButtonRect() const {
+  const int side = Px(kButtonSide);
+  const QRect header = headerRect();
+  const int inset = (header.height() - side) / 2;
+  // At the header's right end; in the collapsed strip, centred.
+  const int left = collapsed_ ? (width() - side) / 2 : width() - side - inset;
+  return QRect(left, inset, side, side);
+}
+
 QSize ListPane::sizeHint() const { return QSize(Px(kExpandedWidth), Px(181)); }
-void ListPane::paintEvent(QPaintEvent*) {}
-void ListPane::resizeEvent(QResizeEvent*) { layoutList(); }
-void ListPane::mousePressEvent(QMouseEvent*) {}
-void ListPane::layoutList() { list_->setGeometry(rect().adjusted(1, Px(19), -1, -1)); }
+
+void ListPane::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QColor accent = Rgb(kAccentRgb);
+  const QRect header = headerRect();
+  if (collapsed_) {
+    painter.fillRect(rect(), accent);  // the whole strip is header
+  } else {
+    painter.fillRect(rect(), Rgb(kBackgroundRgb));
+    painter.fillRect(header, accent);
+    // The border around the list.
+    painter.setPen(accent);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(Rgb(kSilverRgb));
+    const QRect textArea(Px(4), 0, qMax(0, collapseButtonRect().left() - Px(6)), header.height());
+    const QString shown =
+        QFontMetrics(bold).elidedText(header_, Qt::ElideRight, textArea.width());
+    painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+  }
+
+  // The collapse button: a chevron pointing where the pane will go.
+  const QRectF button = collapseButtonRect();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Rgb(kDarkGreyRgb), qMax(1.0, button.width() / 8.0)));
+  const QPointF c = button.center();
+  const qreal d = button.width() / 5.0;
+  const qreal dir = collapsed_ ? 1.0 : -1.0;  // open: points left (narrow); shut: right
+  for (qreal shift : {-d * 0.8, d * 0.8}) {
+    QPainterPath chevron;
+    chevron.moveTo(c.x() + shift - dir * d / 2, c.y() - d);
+    chevron.lineTo(c.x() + shift + dir * d / 2, c.y());
+    chevron.lineTo(c.x() + shift - dir * d / 2, c.y() + d);
+    painter.drawPath(chevron);
+  }
+}
+
+void ListPane::resizeEvent(QResizeEvent* event) {
+  layoutList();
+  QWidget::resizeEvent(event);
+}
+
+void ListPane::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton &&
+      collapseButtonRect().contains(event->position().toPoint())) {
+    setCollapsed(!collapsed_);
+    return;
+  }
+  event->ignore();
+}
+
+void ListPane::layoutList() {
+  list_->setGeometry(rect().adjusted(1, Px(kHeaderHeight), -1, -1));
+}
 
 }  // namespace tonaro::ui

@@ -1,23 +1,137 @@
 #include "ui/widgets/SpectrumDisplay.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
+#include "ui/widgets/Bevel.h"
 #include "ui/widgets/Colours.h"
 #include "ui/widgets/DesignScale.h"
 
 namespace tonaro::ui {
+namespace {
 
-SpectrumDisplay::SpectrumDisplay(QWidget* parent) : QWidget(parent) {}
-void SpectrumDisplay::setZoneShares(int s1, int s2) { share1_ = s1; share2_ = s2; update(); }
-QRect SpectrumDisplay::innerRect() const { return rect().adjusted(2, 2, -2, -2); }
-int SpectrumDisplay::BrightRowFor(int h, int, int) { return h - 1; }
-int SpectrumDisplay::brightRow() const { return BrightRowFor(innerRect().height(), share1_, share2_); }
-QRect SpectrumDisplay::columnsRect() const { return innerRect(); }
-int SpectrumDisplay::columnWidth() const { return 8; }
-void SpectrumDisplay::rebuildFrame() {}
-void SpectrumDisplay::rebuildTile() {}
+constexpr int kBevels = 2;  // raised outer + lowered inner, one pixel each
+constexpr int kTopGrey = 0x73;
+constexpr int kBrightGrey = 0xDD;
+
+QRgb Grey(double level) {
+  const int v = qBound(0, static_cast<int>(std::lround(level)), 255);
+  return qRgb(v, v, v);
+}
+
+// The unlit colour of `row` (0 = top of the inner area) of a stack `height` rows high
+// whose bright point is at `bright`: up from 0x737373 to 0xDDDDDD, then down towards
+// black at the bottom edge.
+QRgb GradientAt(int row, int bright, int height) {
+  if (row <= bright) {
+    const double t = bright == 0 ? 1.0 : double(row) / bright;
+    return Grey(kTopGrey + (kBrightGrey - kTopGrey) * t);
+  }
+  const double t = double(row - bright) / (height - bright);
+  return Grey(kBrightGrey * (1.0 - t));
+}
+
+}  // namespace
+
+SpectrumDisplay::SpectrumDisplay(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SpectrumDisplay::setZoneShares(int s1, int s2) {
+  share1_ = s1;
+  share2_ = s2;
+  const int row = brightRow();
+  if (row == brightRow_) return;
+  brightRow_ = row;
+  rebuildTile();
+  update(columnsRect());
+}
+
+QRect SpectrumDisplay::innerRect() const {
+  return rect().adjusted(kBevels, kBevels, -kBevels, -kBevels);
+}
+
+int SpectrumDisplay::BrightRowFor(int innerHeight, int s1, int s2) {
+  if (innerHeight <= 0) return 0;
+  const double share = qBound(0.0, s1 + s2 / 2.0, 100.0);
+  // The point lies share % of the height above the bottom edge; the row holding it,
+  // but never below the bottom row.
+  const double fromTop = innerHeight - share / 100.0 * innerHeight;
+  return qBound(0, static_cast<int>(std::floor(fromTop)), innerHeight - 1);
+}
+
+int SpectrumDisplay::brightRow() const {
+  return BrightRowFor(innerRect().height(), share1_, share2_);
+}
+
+int SpectrumDisplay::columnWidth() const {
+  // Eight pixels at the design size; narrower when scaled down so all 24 still fit.
+  return qMax(1, (innerRect().width() - (kColumns - 1)) / kColumns);
+}
+
+QRect SpectrumDisplay::columnsRect() const {
+  const QRect inner = innerRect();
+  const int span = kColumns * columnWidth() + (kColumns - 1);
+  return QRect(inner.left() + qMax(0, (inner.width() - span) / 2), inner.top(), span,
+               inner.height());
+}
+
+void SpectrumDisplay::rebuildFrame() {
+  if (width() <= 0 || height() <= 0) {
+    frame_ = QPixmap();
+    return;
+  }
+  QImage image(size(), QImage::Format_RGB32);
+  image.fill(Rgb(kBackgroundRgb));
+  QPainter painter(&image);
+  DrawBevel(painter, rect(), true);
+  DrawBevel(painter, rect().adjusted(1, 1, -1, -1), false);
+  painter.end();
+  frame_ = QPixmap::fromImage(image);
+}
+
+void SpectrumDisplay::rebuildTile() {
+  const int h = innerRect().height();
+  const int w = columnWidth();
+  if (h <= 0) {
+    tile_ = QPixmap();
+    return;
+  }
+  // One column and the gap after it; drawn tiled across all 24 columns.
+  QImage image(w + 1, h, QImage::Format_RGB32);
+  image.fill(Rgb(kBackgroundRgb));
+  const int bright = BrightRowFor(h, share1_, share2_);
+  // Segments are stacked up from the bottom row, one row of gap between them.
+  for (int row = h - 1; row >= 0; row -= 2) {
+    const QRgb colour = GradientAt(row, bright, h);
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+    for (int x = 0; x < w; ++x) line[x] = colour;
+  }
+  tile_ = QPixmap::fromImage(image);
+}
+
 QSize SpectrumDisplay::sizeHint() const { return QSize(Px(225), Px(57)); }
-void SpectrumDisplay::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Rgb(kDarkGreyRgb)); }
-void SpectrumDisplay::resizeEvent(QResizeEvent*) {}
+
+void SpectrumDisplay::paintEvent(QPaintEvent* event) {
+  if (frame_.size() != size()) rebuildFrame();
+  if (tile_.isNull() || tile_.height() != innerRect().height()) rebuildTile();
+  QPainter painter(this);
+  const QRect columns = columnsRect();
+  const QRegion outside = event->region().subtracted(columns);
+  for (const QRect& r : outside) painter.drawPixmap(r, frame_, r);
+  const QRect inside = event->rect().intersected(columns);
+  if (!inside.isEmpty() && !tile_.isNull()) {
+    painter.setClipRect(inside);
+    painter.drawTiledPixmap(columns, tile_);
+  }
+}
+
+void SpectrumDisplay::resizeEvent(QResizeEvent* event) {
+  brightRow_ = brightRow();
+  rebuildFrame();
+  rebuildTile();
+  QWidget::resizeEvent(event);
+}
 
 }  // namespace tonaro::ui

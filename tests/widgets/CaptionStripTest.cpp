@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WidgetTestSupport.h"
+#include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/DesignScale.h"
+
+namespace tonaro::ui {
+namespace {
+
+// A window that notes the context-menu requests that reach it.
+class MenuWindow : public QWidget {
+ public:
+  int menus = 0;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    ++menus;
+    event->accept();
+  }
+};
+
+TEST(CaptionStripTest, ButtonsSitAtTheRightEndFifteenUnitsWide) {
+  CaptionStrip strip;
+  strip.resize(250, 15);
+  EXPECT_EQ(strip.closeButtonRect(), QRect(250 - Px(15), 0, Px(15), 15));
+  EXPECT_EQ(strip.minimiseButtonRect(), QRect(250 - 2 * Px(15), 0, Px(15), 15));
+  strip.resize(514, 15);
+  EXPECT_EQ(strip.closeButtonRect().right(), 513);
+}
+
+TEST(CaptionStripTest, ButtonClicksEmitTheirSignals) {
+  auto* strip = new CaptionStrip;
+  test::Host host(strip, QRect(0, 0, 250, 15));
+  QSignalSpy closed(strip, &CaptionStrip::closeClicked);
+  QSignalSpy minimised(strip, &CaptionStrip::minimiseClicked);
+  const QPoint close = strip->closeButtonRect().center();
+  const QPoint minimise = strip->minimiseButtonRect().center();
+
+  QTest::mouseClick(strip, Qt::LeftButton, {}, close);
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_EQ(minimised.count(), 0);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, minimise);
+  EXPECT_EQ(minimised.count(), 1);
+  EXPECT_EQ(closed.count(), 1);
+
+  // Released elsewhere: no click. Other buttons and the strip itself: nothing.
+  QTest::mousePress(strip, Qt::LeftButton, {}, close);
+  QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(20, 7));
+  QTest::mouseClick(strip, Qt::RightButton, {}, close);
+  QTest::mouseClick(strip, Qt::MiddleButton, {}, minimise);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 7));
+  EXPECT_EQ(closed.count(), 1);
+  EXPECT_EQ(minimised.count(), 1);
+}
+
+TEST(CaptionStripTest, RightClickReachesTheWindowsContextMenu) {
+  MenuWindow window;
+  window.resize(250, 223);
+  auto* strip = new CaptionStrip(&window);
+  strip->setGeometry(0, 0, 250, 15);
+  window.show();
+  test::Flush();
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 7), strip->mapToGlobal(QPoint(30, 7)));
+  QApplication::sendEvent(strip, &request);
+  EXPECT_EQ(window.menus, 1);
+}
+
+TEST(CaptionStripTest, ShowsPlainTextElidedBeforeTheButtons) {
+  CaptionStrip strip;
+  strip.resize(250, 15);
+  strip.setText("Tonaro - Tonaro");
+  EXPECT_EQ(strip.shownText(), "Tonaro - Tonaro");
+
+  const QString markup = "<img src=x> <b>Stanica</b>";
+  strip.setText(markup);
+  EXPECT_EQ(strip.text(), markup);
+  EXPECT_EQ(strip.shownText(), markup);
+
+  const QString longTitle = QString("Vrlo duga pesma ").repeated(6) + "(03:45) ***  - Tonaro";
+  strip.setText(longTitle);
+  EXPECT_EQ(strip.text(), longTitle);
+  EXPECT_TRUE(strip.shownText().endsWith(QChar(0x2026)));
+  QFont bold = strip.font();
+  EXPECT_TRUE(bold.bold());
+  EXPECT_LE(QFontMetrics(bold).horizontalAdvance(strip.shownText()),
+            strip.minimiseButtonRect().left());
+}
+
+TEST(CaptionStripTest, PaintsAGradientFromAccentToBackground) {
+  CaptionStrip strip;
+  strip.resize(250, 15);
+  const QImage image = test::Grab(&strip);
+  const int y = 14;  // below the text
+  EXPECT_LE(std::abs(test::GreyAt(image, 0, y) - 0xDD), 1);
+  EXPECT_LE(std::abs(test::GreyAt(image, 249, 0) - 0xF4), 1);
+  int previous = 0;
+  for (int x = 0; x < strip.minimiseButtonRect().left(); x += 10) {
+    EXPECT_GE(test::GreyAt(image, x, y), previous) << x;
+    previous = test::GreyAt(image, x, y);
+  }
+}
+
+TEST(CaptionStripTest, SettingTheSameTextDoesNotRepaint) {
+  auto* strip = new CaptionStrip;
+  test::Host host(strip, QRect(0, 0, 250, 15));
+  strip->setText("Pesma (03:45) ***  - Tonaro");
+  test::Flush();
+  test::PaintCounter paints(strip);
+  strip->setText("Pesma (03:45) ***  - Tonaro");
+  test::Flush();
+  EXPECT_EQ(paints.count(), 0);
+  strip->setText("Druga (01:00) ***  - Tonaro");
+  test::Flush();
+  EXPECT_EQ(paints.count(), 1);
+  EXPECT_FALSE(paints.region().intersects(strip->closeButtonRect()));
+}
+
+}  // namespace
+}  // namespace tonaro::ui
