@@ -251,6 +251,24 @@ TEST(UrlStream, StallWhilePlayingEndsTheStreamWithinSeconds) {
   EXPECT_LT(took, 8s);
 }
 
+// Freeing happens on the caller's thread (the window's): it must not wait for
+// the network to say something.
+TEST(UrlStream, FreeingAStreamOnASilentLineIsPrompt) {
+  LoopbackServer server([](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + nettest::Mp3Sine().substr(0, 8000));
+    c.waitForClose();
+  });
+  for (int delayMs : {50, 400, 750}) {
+    auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+    ASSERT_NE(decoder, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    const auto start = std::chrono::steady_clock::now();
+    decoder.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+  }
+}
+
 TEST(UrlStream, FullQueuesHoldTheServerBack) {
   std::atomic<std::size_t> sent{0};
   LoopbackServer server([&](Connection& c) {

@@ -65,6 +65,8 @@ struct PlsCase {
   std::vector<Entry> expected;  // "{dir}" stands for the list's folder with "/"
 };
 
+void PrintTo(const PlsCase& c, std::ostream* os) { *os << c.name; }
+
 class PlsReading : public ::testing::TestWithParam<PlsCase> {};
 
 TEST_P(PlsReading, GivesTheEntries) {
@@ -157,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlsCase{"EmptyFile", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One key with a huge entry number must not make a tiny file claim two
+// thousand million entries: the count stays within the file's size.
+TEST(PlsLoad, CountNeverExceedsTheFileSize) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  const std::string text = "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n";
+  WriteFile(pls, text);
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  ASSERT_EQ(list.Count(), static_cast<int>(text.size()));
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
+  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+}
+
 TEST(PlsLoad, ClearFalseAppendsAndClearTrueReplaces) {
   TempFolder dir;
   const std::string pls = dir.File("x.pls");
@@ -202,6 +218,8 @@ struct M3uCase {
   std::string text;
   std::vector<Entry> expected;
 };
+
+void PrintTo(const M3uCase& c, std::ostream* os) { *os << c.name; }
 
 class M3uReading : public ::testing::TestWithParam<M3uCase> {};
 
@@ -463,6 +481,8 @@ struct SaveFailureCase {
   const char* name;
   int error;  // the system error whose text LastError() must give
 };
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class PlsSaveFailure : public ::testing::TestWithParam<SaveFailureCase> {};
 

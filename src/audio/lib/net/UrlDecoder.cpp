@@ -83,6 +83,7 @@ std::int64_t UrlDecoder::lengthFrames() const { return length_; }
 std::uint32_t UrlDecoder::bitRateKbps() const {
   std::lock_guard lock(mutex_);
   if (info_.bitRateKbps > 0) return info_.bitRateKbps;
+  // Before the meter has a full window: what the codec says of the stream.
   const std::uint32_t measured = meter_.kbps(BitRateMeter::Clock::now());
   return measured > 0 ? measured : nominalKbps_.load();
 }
