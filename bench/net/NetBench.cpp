@@ -4,7 +4,8 @@
 // to the first frames read, against an ICY station on 127.0.0.1.
 // PlayIcyStation128k: CPU seconds per second of this process while a
 // 128 kbit/s MP3 station (paced in real time by a server in a child process)
-// is read at the pace of playback for 20 s.
+// is read at the pace of playback for 20 s; the station announces no bit
+// rate, so the figure the stream reports at the end is the measured one.
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -45,7 +46,7 @@ std::string StationBody(int loops) {
 LoopbackServer::Handler Station(const std::string& body) {
   return [&body](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("ICY 200 OK\r\nicy-name:Bench\r\nicy-br:128\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n");
+    c.send("ICY 200 OK\r\nicy-name:Bench\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n");
     const std::size_t burst = 4 * kBytesPerSecond;
     if (!c.send(body.substr(0, burst))) return;
     const auto start = Clock::now();
@@ -120,6 +121,7 @@ void PlayIcyStation128k(benchmark::State& state) {
 
   std::size_t starved = 0;
   double cpuPerSecond = 0;
+  double measuredKbps = 0;
   for (auto _ : state) {
     UrlOptions options;
     options.wantMetadata = true;
@@ -147,11 +149,13 @@ void PlayIcyStation128k(benchmark::State& state) {
       std::this_thread::sleep_until(next);
     }
     cpuPerSecond = (CpuSeconds() - cpuStart) / std::chrono::duration<double>(Clock::now() - start).count();
+    measuredKbps = decoder->bitRateKbps();
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   state.counters["cpu_s_per_s"] = cpuPerSecond;
   state.counters["starved_reads"] = static_cast<double>(starved);
+  state.counters["measured_kbps"] = measuredKbps;
 }
 BENCHMARK(PlayIcyStation128k)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 
