@@ -46,9 +46,12 @@ void AppendOneLine(std::string& out, std::string_view text) {
 }  // namespace
 
 IniFile::IniFile(std::string bytes) : text_(std::move(bytes)) {
-  if (std::string_view(text_).substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    text_.erase(0, kUtf8Bom.size());
-  }
+  // Marks (however many an editor put there), are not part of the text and
+  // are never written back.
+  std::size_t marks = 0;
+  while (std::string_view(text_).substr(marks, kUtf8Bom.size()) == kUtf8Bom)
+    marks += kUtf8Bom.size();
+  text_.erase(0, marks);
   Parse();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,68 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"a", "\xC5\xA1"}},
                   "\x01\xFF=\0\n[s]\na=\xC5\xA1\r\n"s}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Random files built from the pieces that matter to the parser: whatever
+// the bytes, writing nothing gives them back unchanged, and setting a key
+// makes it read back while every other key keeps its value.
+std::string RandomIni(std::mt19937& random) {
+  static const std::string pieces[] = {"[playlist]",
+                                       "[PlayList ]",
+                                       "[other]",
+                                       "[",
+                                       "]",
+                                       "File1",
+                                       "file1",
+                                       "Title1",
+                                       "x",
+                                       " ",
+                                       "\t",
+                                       "=",
+                                       "\"",
+                                       "'",
+                                       ";",
+                                       "\r\n",
+                                       "\n",
+                                       "\r",
+                                       std::string(1, '\0'),
+                                       "\xEF\xBB\xBF",
+                                       "\xC5\xA1"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  std::string text;
+  for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
+  return text;
+}
+
+std::vector<std::string> AllKeyValues(const IniFile& ini, std::string_view section) {
+  std::vector<std::string> out;
+  for (const IniFile::KeyLine& key : ini.KeyLines(section)) {
+    out.push_back(std::string(key.key) + "=" + ini.ValueAt(key.line));
+  }
+  return out;
+}
+
+TEST(IniRandom, UntouchedFilesRoundTripAndSetKeysReadBack) {
+  std::mt19937 random(20261212);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = RandomIni(random);
+    std::string withoutMark = text;
+    while (withoutMark.rfind("\xEF\xBB\xBF", 0) == 0) withoutMark.erase(0, 3);
+    const IniFile ini(text);
+    ASSERT_EQ(ini.Serialize(), withoutMark) << "round " << round;
+
+    IniFile changed(text);
+    changed.Set("playlist", "Title1", "new");
+    const IniFile reread(changed.Serialize());
+    ASSERT_EQ(reread.Value("PLAYLIST", "title1"), "new") << "round " << round;
+    ASSERT_EQ(AllKeyValues(reread, "other"), AllKeyValues(ini, "other")) << "round " << round;
+    std::vector<std::string> before = AllKeyValues(ini, "playlist");
+    std::vector<std::string> after = AllKeyValues(reread, "playlist");
+    std::erase_if(before, [](const std::string& k) { return k.rfind("Title1=", 0) == 0; });
+    std::erase_if(after, [](const std::string& k) { return k.rfind("Title1=", 0) == 0; });
+    ASSERT_EQ(after, before) << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace tonaro
