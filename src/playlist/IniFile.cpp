@@ -1,6 +1,7 @@
 #include "playlist/IniFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tonaro {
@@ -40,7 +41,24 @@ std::string ReadValue(std::string_view raw) {
 }
 
 void AppendOneLine(std::string& out, std::string_view text) {
-  for (char c : text) out.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
+  const std::size_t start = out.size();
+  out += text;
+  for (std::size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  }
+}
+
+// The position of the next `c` at or after `from`, or the end of `text`.
+// `cached` holds the last answer, so that each occurrence is searched for
+// once and a file with only one kind of line end stays linear.
+std::size_t NextOf(std::string_view text, char c, std::size_t from, std::size_t& cached) {
+  if (cached != std::string_view::npos && cached >= from) return cached;
+  const void* found = std::memchr(text.data() + from, c, text.size() - from);
+  cached = found == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  return cached;
 }
 
 }  // namespace
@@ -58,9 +76,11 @@ IniFile::IniFile(std::string bytes) : text_(std::move(bytes)) {
 void IniFile::Parse() {
   const std::string_view text(text_);
   std::size_t pos = 0;
+  std::size_t nextLf = std::string_view::npos;
+  std::size_t nextCr = std::string_view::npos;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::size_t end =
+        std::min(NextOf(text, '\n', pos, nextLf), NextOf(text, '\r', pos, nextCr));
     Line line;
     line.begin = pos;
     line.length = end - pos;
