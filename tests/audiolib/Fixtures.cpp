@@ -28,8 +28,13 @@ std::string TempDir::path(const std::string& name) const { return (dir_ / name).
 namespace {
 std::vector<float> Sine(const SineSpec& sine) {
   std::vector<float> samples(static_cast<std::size_t>(sine.frames * sine.channels));
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> noise(-sine.noise, sine.noise);
   for (std::int64_t i = 0; i < sine.frames; ++i) {
-    const double value = sine.amplitude * std::sin(2.0 * std::numbers::pi * sine.frequency * i / sine.rate);
+    double value = sine.amplitude * std::sin(2.0 * std::numbers::pi * sine.frequency * i / sine.rate);
+    if (sine.noise > 0.0) {
+      value += noise(random);
+    }
     for (int c = 0; c < sine.channels; ++c) {
       samples[static_cast<std::size_t>(i * sine.channels + c)] = static_cast<float>(value);
     }
@@ -133,7 +138,8 @@ bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::stri
   return ok;
 }
 
-std::vector<std::uint8_t> MakeMod(int rows) {
+namespace {
+std::vector<std::uint8_t> BuildMod(int rows, int orders, bool busy) {
   std::vector<std::uint8_t> mod;
   auto put = [&](std::initializer_list<int> bytes) {
     for (int b : bytes) {
@@ -153,14 +159,18 @@ std::vector<std::uint8_t> MakeMod(int rows) {
     put({words >> 8, words & 0xFF, 0, sample == 0 ? 64 : 0});  // length, finetune, volume
     put({0, 0, 0, sample == 0 ? words : 1});                   // loop start, loop length (words)
   }
-  put({1, 127});  // one order, restart byte
+  put({orders, 127});  // song length, restart byte
   for (int order = 0; order < 128; ++order) {
     put({0});
   }
   putText("M.K.", 4);
   for (int row = 0; row < 64; ++row) {
     for (int channel = 0; channel < 4; ++channel) {
-      if (row == 0 && channel == 0) {
+      if (busy) {
+        static constexpr int kPeriods[] = {428, 381, 339, 320, 285, 254, 226, 214};
+        const int period = kPeriods[(row + 3 * channel) % 8] / (1 + channel % 2);
+        put({0x00 | (period >> 8), period & 0xFF, 0x10, 0x00});
+      } else if (row == 0 && channel == 0) {
         put({0x01, 0xAC, 0x10, 0x00});  // sample 1, period 428
       } else if (row == rows - 1 && channel == 1 && rows < 64) {
         put({0x00, 0x00, 0x0D, 0x00});  // pattern break: the song ends here
@@ -174,6 +184,11 @@ std::vector<std::uint8_t> MakeMod(int rows) {
   }
   return mod;
 }
+}  // namespace
+
+std::vector<std::uint8_t> MakeMod(int rows) { return BuildMod(rows, 1, false); }
+
+std::vector<std::uint8_t> MakeBusyMod(int orders) { return BuildMod(64, orders, true); }
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);

@@ -26,6 +26,8 @@ struct SineSpec {
   std::int64_t frames = 44100;
   double frequency = 1000.0;
   double amplitude = 0.5;
+  // Added white noise (peak), so that encoders have work as with music.
+  double noise = 0.0;
 };
 
 // libsndfile format, e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16. False on failure.
@@ -38,6 +40,9 @@ bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::stri
 // A 4-channel "M.K." module: one looping square-wave sample played on the
 // first row, `rows` rows at speed 6 and 125 BPM (0.12 s each), then the end.
 std::vector<std::uint8_t> MakeMod(int rows);
+// A module with all four channels busy on every row, `orders` times the
+// same 64-row pattern (7.68 s each): for measuring.
+std::vector<std::uint8_t> MakeBusyMod(int orders);
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 

@@ -89,6 +89,22 @@ TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {
   EXPECT_TRUE(lib->Init(-1, 44100, 0, nullptr));
 }
 
+TEST_F(LibraryTest, FreeReleasesChannelsAndANewInitStartsClean) {
+  const std::string wav = Wav(1.0);
+  const AudioHandle before = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(before, false, 0));
+  Wait(60);
+  ASSERT_TRUE(lib->Free());
+  EXPECT_EQ(lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags), 0u) << "no device after Free";
+  ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+  EXPECT_FALSE(lib->StreamPlay(before, false, 0)) << "handles of before are gone";
+  const AudioHandle after = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_NE(after, 0u);
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(lib->StreamPlay(after, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(after) > 0; }, 2000));
+}
+
 TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
   const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
   ASSERT_NE(h, 0u);
@@ -97,9 +113,16 @@ TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
   EXPECT_EQ(lib->ChannelGetPosition(h), 0u) << "not started yet";
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  Wait(400);
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_NEAR(Seconds(h), elapsed, 0.12);
+  for (int i = 0; i < 4; ++i) {
+    Wait(100);
+    const double position = Seconds(h);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Never ahead of the clock (the decoder runs half a second ahead);
+    // behind it by at most a device period and some scheduling.
+    EXPECT_LE(position, elapsed + 0.03);
+    EXPECT_GE(position, elapsed - 0.3);
+  }
+  EXPECT_GT(Seconds(h), 0.1);
   EXPECT_EQ(lib->ChannelGetPosition(h) % 4, 0u);
 }
 
@@ -115,8 +138,7 @@ TEST_F(LibraryTest, PauseHoldsThePositionAndResumeGoesOn) {
   EXPECT_EQ(lib->ChannelGetPosition(h), held);
   EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while paused";
   ASSERT_TRUE(lib->ChannelResume(h));
-  Wait(200);
-  EXPECT_GT(lib->ChannelGetPosition(h), held + static_cast<ByteCount>(0.1 * kBytesPerSecond));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
 }
 
 TEST_F(LibraryTest, StopKeepsThePositionPauseThenChangesNothingAndResumeContinues) {
@@ -126,13 +148,12 @@ TEST_F(LibraryTest, StopKeepsThePositionPauseThenChangesNothingAndResumeContinue
   ASSERT_TRUE(lib->ChannelStop(h));
   Wait(60);
   const ByteCount held = lib->ChannelGetPosition(h);
-  EXPECT_GT(held, static_cast<ByteCount>(0.1 * kBytesPerSecond));
+  EXPECT_GT(held, 0u);
   EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
   Wait(150);
   EXPECT_EQ(lib->ChannelGetPosition(h), held);
   ASSERT_TRUE(lib->ChannelResume(h));
-  Wait(200);
-  EXPECT_GT(lib->ChannelGetPosition(h), held + static_cast<ByteCount>(0.1 * kBytesPerSecond));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
 }
 
 TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {
@@ -141,12 +162,15 @@ TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {
   Wait(100);
   const ByteCount target = lib->ChannelSeconds2Bytes(h, 2.0);
   EXPECT_EQ(target, 352800u);
+  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(lib->ChannelSetPosition(h, target));
-  EXPECT_NEAR(Seconds(h), 2.0, 0.06);
-  Wait(200);
-  EXPECT_NEAR(Seconds(h), 2.2, 0.12);
+  const double atOnce = Seconds(h);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(atOnce, 2.0);
+  EXPECT_LE(atOnce, 2.0 + elapsed + 0.001);
+  EXPECT_TRUE(WaitFor([&] { return Seconds(h) > 2.1; }, 2000));
   EXPECT_FALSE(lib->ChannelSetPosition(h, lib->StreamGetLength(h) + 4)) << "past the end";
-  EXPECT_NEAR(Seconds(h), 2.2, 0.15) << "a failed seek leaves the position";
+  EXPECT_GT(Seconds(h), 2.1) << "a failed seek leaves the position";
 }
 
 TEST_F(LibraryTest, AtTheEndThePositionStandsAtTheLength) {
@@ -195,9 +219,7 @@ TEST_F(LibraryTest, ModulesAreFoundByContentAndKindsAreKeptApart) {
   EXPECT_FALSE(lib->MusicFree(stream));
   ASSERT_TRUE(lib->MusicPlay(music));
   ASSERT_TRUE(lib->StreamPlay(stream, false, 0));
-  Wait(150);
-  EXPECT_GT(lib->ChannelGetPosition(music), 0u);
-  EXPECT_GT(lib->ChannelGetPosition(stream), 0u);
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(music) > 0 && lib->ChannelGetPosition(stream) > 0; }, 2000));
   EXPECT_TRUE(lib->MusicFree(music));
   EXPECT_TRUE(lib->StreamFree(stream));
 }

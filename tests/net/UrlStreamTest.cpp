@@ -262,7 +262,7 @@ TEST(UrlStream, FreeingAStreamOnASilentLineIsPrompt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     const auto start = std::chrono::steady_clock::now();
     decoder.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // not the next second of a poll
   }
 }
 

@@ -34,6 +34,12 @@ void Mixer::remove(Channel* channel, CallbackBarrier& barrier) {
   }
 }
 
+void Mixer::clear() {
+  for (auto& slot : slots_) {
+    slot.store(nullptr, std::memory_order_release);
+  }
+}
+
 DeviceTiming Mixer::timing(std::int64_t nowNs) const {
   return DeviceTiming{nowNs, periodFrames_.load(std::memory_order_relaxed)};
 }

@@ -23,6 +23,8 @@ class Mixer {
   bool add(Channel* channel);
   // After this returns the callback no longer touches `channel`.
   void remove(Channel* channel, CallbackBarrier& barrier);
+  // Forgets every channel. Only while no callback can run (device closed).
+  void clear();
   // Gains as linear factors.
   void setOutputGain(float gain) { outputGain_.store(gain, std::memory_order_relaxed); }
   void setStreamGain(float gain) { streamGain_.store(gain, std::memory_order_relaxed); }

@@ -73,6 +73,7 @@ bool RealAudioLibrary::Free() {
     return false;
   }
   device_.close();  // no callback runs after this
+  mixer_.clear();
   decodeThread_.reset();
   effects_.clear();
   channels_.clear();

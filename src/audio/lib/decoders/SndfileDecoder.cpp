@@ -52,6 +52,12 @@ class SndfileDecoder final : public Decoder {
   }
 
   bool open() {
+    // Ogg belongs to the Vorbis decoder. libsndfile's Ogg reader also leaks
+    // memory on damaged files.
+    char magic[4] = {};
+    if (source_->readAt(0, magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+      return false;
+    }
     source_->seek(0);
     io_ = SF_VIRTUAL_IO{IoSize, IoSeek, IoRead, IoWrite, IoTell};
     SF_INFO info{};

@@ -24,6 +24,7 @@ bool OutputDevice::open(int index) {
   subsystemUp_ = true;
   const char* name = nullptr;
   if (index >= 0) {
+    SDL_GetNumAudioDevices(0);  // names come from this enumeration
     name = SDL_GetAudioDeviceName(index, 0);
     if (name == nullptr) {
       close();

@@ -12,12 +12,21 @@ std::uint32_t ToLevel(float peak) {
 }  // namespace
 
 void HeardTracker::record(const float* stereo, std::size_t frames) {
-  for (std::size_t i = 0; i < frames; ++i) {
-    blockLeft_ = std::max(blockLeft_, std::abs(stereo[2 * i]));
-    blockRight_ = std::max(blockRight_, std::abs(stereo[2 * i + 1]));
-    ++blockFrame_;
-    if (blockFrame_ % kBlockFrames == 0) {
-      // blockFrame_ now stands at the start of the next block.
+  while (frames > 0) {
+    const std::size_t intoBlock = static_cast<std::size_t>(blockFrame_ % kBlockFrames);
+    const std::size_t count = std::min(frames, kBlockFrames - intoBlock);
+    float left = blockLeft_;
+    float right = blockRight_;
+    for (std::size_t i = 0; i < count; ++i) {
+      left = std::max(left, std::abs(stereo[2 * i]));
+      right = std::max(right, std::abs(stereo[2 * i + 1]));
+    }
+    blockLeft_ = left;
+    blockRight_ = right;
+    blockFrame_ += count;
+    stereo += 2 * count;
+    frames -= count;
+    if (intoBlock + count == kBlockFrames) {
       const std::uint64_t block = blockFrame_ / kBlockFrames - 1;
       blocks_[block % kBlocks].store(((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
                                      std::memory_order_release);

@@ -52,16 +52,18 @@ bool SourcePipeline::step(std::vector<float>& out) {
 
 void SourcePipeline::convert(const float* in, std::size_t frames, const SourceFormat& format,
                              std::vector<float>& out) {
-  stereo_.resize(frames * 2);
-  MixToStereo(in, frames, format.channels, stereo_.data());
   if (format.rate == kOutputRate) {
     if (resampler_ != nullptr) {
       resampler_->drain(out);  // the rate changed back mid-stream
       resampler_.reset();
     }
-    out.insert(out.end(), stereo_.begin(), stereo_.end());
+    const std::size_t at = out.size();
+    out.resize(at + frames * 2);
+    MixToStereo(in, frames, format.channels, out.data() + at);
     return;
   }
+  stereo_.resize(frames * 2);
+  MixToStereo(in, frames, format.channels, stereo_.data());
   if (resampler_ == nullptr || resampler_->inputRate() != format.rate) {
     if (resampler_ != nullptr) {
       resampler_->drain(out);
