@@ -104,11 +104,14 @@ TEST(UrlStream, NoMetadataWithoutTheFlag) {
   EXPECT_NEAR(static_cast<double>(d.frames), 8192.0 * 4 / 16000 * 44100, 3000);
 }
 
-TEST(UrlStream, ChainedOggChangesFormatAndKeepsPlaying) {
+TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
   auto decoder = OpenUrlDecoder(server.url("/chain.ogg"), WithMetadata());
   ASSERT_NE(decoder, nullptr);
+  // Without ICY metadata the songs come from each link's comments.
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Artist A - First Song';");
   const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
   EXPECT_TRUE(d.ended);
   ASSERT_EQ(d.formats.size(), 2u);
   EXPECT_EQ(d.formats[0].rate, 44100);
@@ -117,6 +120,18 @@ TEST(UrlStream, ChainedOggChangesFormatAndKeepsPlaying) {
   EXPECT_EQ(d.formats[1].channels, 1);
   EXPECT_NEAR(static_cast<double>(d.frames), 2 * 44100 + 2 * 22050, 2000);
   EXPECT_GT(d.peak, 0.3f);
+}
+
+TEST(UrlStream, IcyMetadataWinsOverOggComments) {
+  const std::string body = nettest::WithIcyMetadata(nettest::ChainedOgg(), 8000, [](std::size_t i) -> std::string {
+    return i == 0 ? "StreamTitle='From ICY';" : "";
+  });
+  LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: application/ogg\r\nicy-metaint:8000\r\n\r\n", body));
+  auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='From ICY';");
 }
 
 TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {

@@ -174,6 +174,12 @@ bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t 
   return true;
 }
 
+void UrlDecoder::songChanged(const std::string& song) {
+  std::lock_guard lock(mutex_);
+  // ICY metadata, when the server sends it, is what the station means.
+  if (info_.metaInt == 0) metadata_ = "StreamTitle='" + song + "';";
+}
+
 void UrlDecoder::decodeStream() {
   // Look at the first bytes; the headers are complete once they flow.
   std::string prefix(kSniffBytes, '\0');

@@ -53,6 +53,7 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
   bool deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) override;
+  void songChanged(const std::string& song) override;
 
   void decodeStream();
   void markFailed();
