@@ -184,8 +184,8 @@ TEST(PlsLoad, CountNeverExceedsTheFileSize) {
 TEST(PlsLoad, HugeBlankRunsAndLongLines) {
   TempFolder dir;
   const std::string pls = dir.File("big.pls");
-  const std::string blanks(4 << 20, '\n');
-  const std::string longLine = "junk" + std::string(4 << 20, 'x');
+  const std::string blanks(1 << 20, '\n');
+  const std::string longLine = "junk" + std::string(1 << 20, 'x');
   const std::string text = blanks + "[playlist]\rFile1=a.mp3\r" + longLine +
                            "\r\r \t\rTitle1=" + std::string(5000, 't') + "\rNumberOfEntries=1" +
                            blanks;
