@@ -2,6 +2,8 @@
 //
 // OpenIcyStation: time from OpenUrlDecoder() to its return, and from there
 // to the first frames read, against an ICY station on 127.0.0.1.
+// StreamCreateUrlToFirstSound: the same through the real library, to the
+// first sound heard.
 // PlayIcyStation128k: CPU seconds per second of this process while a
 // 128 kbit/s MP3 station (paced in real time by a server in a child process)
 // is read at the pace of playback for 20 s; the station announces no bit
@@ -17,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/net/OpenUrl.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
@@ -86,6 +89,39 @@ void OpenIcyStation(benchmark::State& state) {
       benchmark::Counter(firstSoundSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(OpenIcyStation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same through the real library on SDL's dummy driver: StreamCreateURL
+// to its return, then StreamPlay to the first sound heard (position moving).
+void StreamCreateUrlToFirstSound(benchmark::State& state) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const std::string body = StationBody(1);
+  LoopbackServer server(Station(body));
+  auto lib = tonaro::CreateAudioLibrary();
+  if (!lib->Init(-1, 44100, 0, nullptr) || !lib->Start()) {
+    state.SkipWithError("no output device");
+    return;
+  }
+  double firstSoundSeconds = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const tonaro::AudioHandle h =
+        lib->StreamCreateURL(server.url("/live"), 0, tonaro::audioflags::StreamWantMetadata, "");
+    const auto opened = Clock::now();
+    if (h == 0) {
+      state.SkipWithError("open failed");
+      break;
+    }
+    lib->StreamPlay(h, false, 0);
+    while (lib->ChannelGetPosition(h) == 0 && Clock::now() - opened < 5s) std::this_thread::sleep_for(200us);
+    firstSoundSeconds += std::chrono::duration<double>(Clock::now() - opened).count();
+    state.SetIterationTime(std::chrono::duration<double>(opened - start).count());
+    lib->StreamFree(h);
+  }
+  lib->Free();
+  state.counters["first_sound_ms"] =
+      benchmark::Counter(firstSoundSeconds * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(StreamCreateUrlToFirstSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 double CpuSeconds() {
   rusage u{};
