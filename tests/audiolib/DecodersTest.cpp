@@ -151,6 +151,41 @@ TEST(ModuleDecoderTest, ModuleLargerThanTheCapIsRefusedWithoutReadingIt) {
   EXPECT_EQ(OpenModuleSourceDecoder(OpenFileSource(path, 0, 0)), nullptr);
 }
 
+TEST(ChainedStreamTest, RateAndLayoutMayChangeMidStream) {
+  testing::TempDir dir;
+  const std::string first = dir.path("first.ogg");
+  const std::string second = dir.path("second.ogg");
+  ASSERT_TRUE(testing::WriteSineOgg(first, Sine(44100, 2, 0.5)));
+  ASSERT_TRUE(testing::WriteSineOgg(second, Sine(22050, 1, 0.5)));
+  auto bytes = testing::ReadBytes(first);
+  const auto more = testing::ReadBytes(second);
+  bytes.insert(bytes.end(), more.begin(), more.end());
+  const std::string chained = dir.path("chained.ogg");
+  ASSERT_TRUE(testing::WriteBytes(chained, bytes));
+
+  auto decoder = OpenStreamDecoder(OpenFileSource(chained, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->format().rate, 44100);
+  const auto length = static_cast<std::int64_t>(OutputLengthFrames(*decoder));
+  EXPECT_NEAR(length, 44100, 2);
+  OfflineRenderer renderer(std::move(decoder));
+  std::vector<float> out(2 * 44100);
+  const std::size_t taken = renderer.render(out.data(), 44100);
+  EXPECT_NEAR(double(taken), 44100.0, 64.0) << "both links, the second resampled";
+  // The second link is mono: both sides carry the same signal.
+  for (std::size_t i = 30000; i < 40000; ++i) {
+    ASSERT_EQ(out[2 * i], out[2 * i + 1]) << i;
+  }
+  double energy = 0;
+  for (std::size_t i = 30000; i < 40000; ++i) {
+    energy += double(out[2 * i]) * out[2 * i];
+  }
+  EXPECT_NEAR(std::sqrt(energy / 10000), 0.5 / std::sqrt(2.0), 0.02);
+  renderer.renderToEnd(44100);
+  EXPECT_TRUE(renderer.finished());
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
+}
+
 TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
   testing::TempDir dir;
   const std::string wav = dir.path("a.wav");

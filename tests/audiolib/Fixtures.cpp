@@ -73,7 +73,8 @@ bool WriteSineOgg(const std::string& path, const SineSpec& sine) {
   vorbis_block block;
   vorbis_block_init(&dsp, &block);
   ogg_stream_state stream;
-  ogg_stream_init(&stream, 1);
+  static int serial = 1;  // links of a chained file need serials of their own
+  ogg_stream_init(&stream, serial++);
   ogg_packet header, commentHeader, codeHeader;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
   ogg_stream_packetin(&stream, &header);

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "audio/lib/decoders/DecoderLimits.h"
@@ -54,10 +55,25 @@ class VorbisDecoder final : public Decoder {
     if (!refreshFormat(-1)) {
       return false;
     }
-    const ogg_int64_t total = ov_pcm_total(&file_, -1);
-    lengthFrames_ = total > 0 ? total : 0;
+    // Links of a chained file may differ in rate: count each at the rate
+    // of the first, the rate the length is given in.
+    double frames = 0;
+    for (int link = 0; link < ov_streams(&file_); ++link) {
+      const vorbis_info* info = ov_info(&file_, link);
+      const ogg_int64_t total = ov_pcm_total(&file_, link);
+      if (info != nullptr && info->rate > 0 && total > 0) {
+        frames += static_cast<double>(total) * format_.rate / static_cast<double>(info->rate);
+      }
+    }
+    lengthFrames_ = static_cast<std::int64_t>(std::llround(frames));
     computeBitRate();
-    return true;
+    // After opening a chained file libvorbisfile may stand at its last link;
+    // the first link would never play.
+    if (ov_seekable(&file_) && ov_pcm_seek(&file_, 0) != 0) {
+      return false;
+    }
+    link_ = 0;
+    return refreshFormat(-1);
   }
 
   std::unique_ptr<ByteSource> takeSource() { return std::move(source_); }
