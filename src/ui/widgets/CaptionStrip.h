@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace tonaro::ui {
 
 // The caption strip of a borderless window (CaptionPanel): a horizontal gradient from
@@ -44,6 +46,7 @@ class CaptionStrip : public QWidget {
  private:
   enum class Button { None, Minimise, Close };
 
+  static void DrawSymbol(QPainter& painter, const QRect& button, Button which);
   Button buttonAt(const QPoint& pos) const;
   QRect buttonRect(Button button) const;
   QRect textRect() const;
