@@ -1,6 +1,3 @@
-#include <cstdio>
+#include "ui/Startup.h"
 
-int main() {
-  std::printf("Tonaro %s\n", TONARO_VERSION);
-  return 0;
-}
+int main(int argc, char* argv[]) { return tonaro::ui::RunTonaro(argc, argv); }

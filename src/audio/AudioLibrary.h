@@ -60,9 +60,11 @@ class AudioLibrary {
 
   // --- device -------------------------------------------------------------
 
-  // Opens output device `device` (-1: the system default) at `rate` Hz.
-  // `window` is the owner window (may be null). Returns false when no device
-  // could be opened; every later open then fails.
+  // Opens output device `device` (-1: the system default, n >= 1: the n-th
+  // device; 0, "no sound", is not offered) at `rate` Hz. The real library
+  // always runs at 44100 Hz. `window` is the owner window (may be null).
+  // Returns false when no device could be opened, or when one is open
+  // already; every later open then fails.
   virtual bool Init(int device, std::uint32_t rate, std::uint32_t flags, void* window) = 0;
   // Start/stop the output, release the device. Harmless before Init.
   virtual bool Start() = 0;
@@ -71,29 +73,35 @@ class AudioLibrary {
   // Length of the playback buffer of each channel, in seconds (0.15..2.0).
   // Returns the length now in force.
   virtual float SetBufferLength(float seconds) = 0;
-  // Output volume, 0..100.
+  // Output volume, 0..100; above 100 fails without effect.
   virtual bool SetVolume(std::uint32_t volume) = 0;
-  // Volumes of modules, samples and streams, each 0..100.
+  // Volumes of modules, samples and streams, each 0..100; a negative value
+  // leaves that one as it is, one above 100 fails the call without effect.
   virtual bool SetGlobalVolumes(int musics, int samples, int streams) = 0;
 
   // --- opening sources ----------------------------------------------------
 
   // Opens a local file as a stream (MPEG, Ogg Vorbis, WAV). `mem` false means
-  // `file` is a path. Returns the stream handle, or 0 when the file is not a
-  // stream the library can decode.
+  // `file` is a path; true means `file` holds the bytes themselves. `offset`
+  // and `length` (0: to the end) select a part of them. Returns the stream
+  // handle, or 0 when the file is not a stream the library can decode.
   virtual AudioHandle StreamCreateFile(bool mem, const std::string& file, ByteCount offset,
                                        ByteCount length, std::uint32_t flags) = 0;
   // Opens a local file as a tracker module. Returns the module handle or 0.
   virtual AudioHandle MusicLoad(bool mem, const std::string& file, ByteCount offset,
                                 ByteCount length, std::uint32_t flags) = 0;
   // Opens an HTTP or FTP address. Blocks until the stream is playable or the
-  // attempt has failed (deadlines bound the wait). `saveFile` empty: no copy.
+  // attempt has failed (deadlines bound the wait). `saveFile` empty: no copy
+  // (the real library never writes one).
   // Returns the stream handle or 0.
   virtual AudioHandle StreamCreateURL(const std::string& url, ByteCount offset,
                                       std::uint32_t flags, const std::string& saveFile) = 0;
 
   // --- playing and freeing ------------------------------------------------
 
+  // Play starts a fresh channel; a paused or stopped one continues from its
+  // position (as ChannelResume); one that has played to its end starts again
+  // from the beginning, and so does any with `flush` true.
   virtual bool StreamPlay(AudioHandle handle, bool flush, std::uint32_t flags) = 0;
   virtual bool MusicPlay(AudioHandle handle) = 0;
   // Frees the source and the effects installed on it; safe while it plays.
@@ -123,12 +131,14 @@ class AudioLibrary {
   virtual bool ChannelSetPosition(AudioHandle handle, ByteCount bytes) = 0;
   // Pause keeps the position; Stop silences the channel and keeps the
   // position; Resume continues a paused or stopped channel from there.
-  // Pause on a stopped channel changes nothing.
+  // Pause on a stopped channel changes nothing. Pause and Resume of a channel
+  // never played fail (Play starts it).
   virtual bool ChannelPause(AudioHandle handle) = 0;
   virtual bool ChannelResume(AudioHandle handle) = 0;
   virtual bool ChannelStop(AudioHandle handle) = 0;
   // Peak of the last ~20 ms heard, 0..32768: left in the low 16 bits, right
-  // in the high 16 bits.
+  // in the high 16 bits. 0 for a channel that is not playing (never started,
+  // paused, stopped) and for handle 0 or a bad handle.
   virtual std::uint32_t ChannelGetLevel(AudioHandle handle) = 0;
   // Installs an effect of type `type` (see fxtype) on the channel; returns
   // the effect handle, 0 on failure.

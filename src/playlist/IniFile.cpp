@@ -20,14 +20,6 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The name between "[" and "]" of a section header line, if it is one.
 std::optional<std::string_view> SectionName(std::string_view trimmed) {
   if (trimmed.empty() || trimmed.front() != '[') return std::nullopt;
@@ -54,9 +46,12 @@ void AppendOneLine(std::string& out, std::string_view text) {
 }  // namespace
 
 IniFile::IniFile(std::string bytes) : text_(std::move(bytes)) {
-  if (std::string_view(text_).substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    text_.erase(0, kUtf8Bom.size());
-  }
+  // Marks (however many an editor put there), are not part of the text and
+  // are never written back.
+  std::size_t marks = 0;
+  while (std::string_view(text_).substr(marks, kUtf8Bom.size()) == kUtf8Bom)
+    marks += kUtf8Bom.size();
+  text_.erase(0, marks);
   Parse();
 }
 
@@ -64,21 +59,19 @@ void IniFile::Parse() {
   const std::string_view text(text_);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     Line line;
     line.begin = pos;
-    if (end == std::string_view::npos) {
-      line.length = text.size() - pos;
-      pos = text.size();
-    } else {
-      line.length = end - pos;
+    line.length = end - pos;
+    if (end < text.size()) {
       if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
         line.eol = kCrLf;
       } else {
         line.eol = text[end] == '\r' ? kCr : kLf;
       }
-      pos = end + line.eol.size();
     }
+    pos = end + line.eol.size();
     lines_.push_back(line);
   }
 
@@ -86,7 +79,7 @@ void IniFile::Parse() {
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     std::string_view trimmed = TrimBlanks(LineText(i));
     if (auto name = SectionName(trimmed)) {
-      auto [it, isNew] = sectionIndex_.try_emplace(AsciiLower(*name), sections_.size());
+      auto [index, isNew] = sectionIndex_.Insert(*name, sections_.size());
       if (isNew) {
         Section section;
         section.name = std::string(*name);
@@ -106,10 +99,9 @@ void IniFile::Parse() {
     if (eq == std::string_view::npos) continue;
     std::string_view key = TrimBlanks(trimmed.substr(0, eq));
     if (key.empty()) continue;
-    if (current->keys.try_emplace(AsciiLower(key), i).second) {
-      current->keyOrder.push_back(
-          Span{static_cast<std::size_t>(key.data() - text_.data()), key.size()});
-    }
+    lines_[i].keyBegin = static_cast<std::size_t>(key.data() - text_.data());
+    lines_[i].keyLength = key.size();
+    current->keyLines.push_back(i);
   }
 }
 
@@ -118,18 +110,38 @@ std::string_view IniFile::LineText(std::size_t index) const {
   return std::string_view(text_).substr(line.begin, line.length);
 }
 
+std::string_view IniFile::KeyOf(std::size_t line) const {
+  return std::string_view(text_).substr(lines_[line].keyBegin, lines_[line].keyLength);
+}
+
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-  auto it = sectionIndex_.find(AsciiLower(name));
-  return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+  std::optional<std::size_t> index = sectionIndex_.Find(name);
+  return index ? &sections_[*index] : nullptr;
+}
+
+std::optional<std::size_t> IniFile::FindKey(std::size_t section, std::string_view key) const {
+  if (!keysIndexed_) {
+    keyIndex_.resize(sections_.size());
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+      for (std::size_t line : sections_[s].keyLines) keyIndex_[s].Insert(KeyOf(line), line);
+    }
+    keysIndexed_ = true;
+  }
+  if (section >= keyIndex_.size()) return std::nullopt;  // added by Set()
+  return keyIndex_[section].Find(key);
 }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
-  const Section* s = FindSection(section);
-  if (s == nullptr) return std::nullopt;
-  auto it = s->keys.find(AsciiLower(key));
-  if (it == s->keys.end()) return std::nullopt;
-  std::string_view line = LineText(it->second);
-  return ReadValue(line.substr(line.find('=') + 1));
+  std::optional<std::size_t> s = sectionIndex_.Find(section);
+  if (!s || sections_[*s].headerLine == kNoLine) return std::nullopt;
+  std::optional<std::size_t> line = FindKey(*s, key);
+  if (!line) return std::nullopt;
+  return ValueAt(*line);
+}
+
+std::string IniFile::ValueAt(std::size_t line) const {
+  std::string_view text = LineText(line);
+  return ReadValue(text.substr(text.find('=') + 1));
 }
 
 std::string IniFile::Get(std::string_view section, std::string_view key,
@@ -138,49 +150,68 @@ std::string IniFile::Get(std::string_view section, std::string_view key,
   return value ? std::move(*value) : std::string(defaultValue);
 }
 
-std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
-  std::vector<std::string_view> names;
+std::vector<IniFile::KeyLine> IniFile::KeyLines(std::string_view section) const {
+  std::vector<KeyLine> keys;
   if (const Section* s = FindSection(section)) {
-    names.reserve(s->keyOrder.size());
-    for (const Span& span : s->keyOrder) {
-      names.push_back(std::string_view(text_).substr(span.begin, span.length));
-    }
+    keys.reserve(s->keyLines.size());
+    for (std::size_t line : s->keyLines) keys.push_back(KeyLine{KeyOf(line), line});
   }
-  return names;
+  return keys;
 }
 
 IniFile::Section& IniFile::SectionForWriting(std::string_view name) {
-  auto [it, isNew] = sectionIndex_.try_emplace(AsciiLower(name), sections_.size());
+  auto [index, isNew] = sectionIndex_.Insert(name, sections_.size());
   if (isNew) {
     Section section;
     section.name = std::string(name);
     sections_.push_back(std::move(section));
   }
-  return sections_[it->second];
+  return sections_[index];
 }
 
-void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+namespace {
+
+std::string KeyLineText(std::string_view key, std::string_view value) {
   std::string line;
   line.reserve(key.size() + 1 + value.size());
   AppendOneLine(line, key);
   line.push_back('=');
   AppendOneLine(line, value);
+  return line;
+}
 
+}  // namespace
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
   Section& s = SectionForWriting(section);
-  std::string lowerKey = AsciiLower(key);
-  if (auto it = s.keys.find(lowerKey); it != s.keys.end()) {
-    replaced_[it->second] = std::move(line);
-  } else if (auto at = s.appendedKeys.find(lowerKey); at != s.appendedKeys.end()) {
-    s.appended[at->second] = std::move(line);
+  const std::size_t sectionIndex = static_cast<std::size_t>(&s - sections_.data());
+  if (std::optional<std::size_t> line = FindKey(sectionIndex, key)) {
+    ReplaceLine(*line, key, value);
+  } else if (auto [index, added] = s.appendedKeys.Insert(key, s.appended.size()); added) {
+    s.appended.push_back(KeyLineText(key, value));
   } else {
-    s.appendedKeys.emplace(std::move(lowerKey), s.appended.size());
-    s.appended.push_back(std::move(line));
+    s.appended[index] = KeyLineText(key, value);
   }
+}
+
+void IniFile::ReplaceLine(std::size_t line, std::string_view key, std::string_view value) {
+  if (replacement_.empty()) replacement_.resize(lines_.size(), 0);
+  std::size_t& slot = replacement_[line];
+  if (slot == 0) {
+    replacedText_.push_back(KeyLineText(key, value));
+    slot = replacedText_.size();
+  } else {
+    replacedText_[slot - 1] = KeyLineText(key, value);
+  }
+}
+
+void IniFile::Append(std::string_view section, std::string_view key, std::string_view value) {
+  SectionForWriting(section).appended.push_back(KeyLineText(key, value));
 }
 
 std::string IniFile::Serialize() const {
   std::size_t size = text_.size();
-  for (const auto& [index, line] : replaced_) size += line.size();
+  for (const std::string& line : replacedText_) size += line.size();
   for (const Section& s : sections_) {
     size += s.name.size() + 4;
     for (const std::string& line : s.appended) size += line.size() + 2;
@@ -210,8 +241,8 @@ std::string IniFile::Serialize() const {
 
   auto next = insertions.begin();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
-    auto it = replaced_.find(i);
-    out += it != replaced_.end() ? std::string_view(it->second) : LineText(i);
+    const std::size_t replaced = replacement_.empty() ? 0 : replacement_[i];
+    out += replaced != 0 ? std::string_view(replacedText_[replaced - 1]) : LineText(i);
     out += lines_[i].eol;
     atLineStart = !lines_[i].eol.empty();
     for (; next != insertions.end() && next->first == i; ++next) {

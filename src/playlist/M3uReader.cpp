@@ -26,7 +26,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
 
 std::vector<M3uEntry> ParseM3u(std::string_view text) {
   if (std::size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-  if (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
+  while (text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(kUtf8Bom.size());
 
   std::vector<M3uEntry> entries;
   std::optional<std::string> pendingTitle;

@@ -1,6 +1,7 @@
 #include "playlist/PlayListClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -53,36 +54,78 @@ std::uint64_t ParseEntryCount(std::string_view value) {
   return n.value_or(0);
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lowerPrefix[i]) return false;
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
   }
   return true;
 }
 
-// n of a key "File"n, "Title"n or "Length"n (n in decimal from 1, no leading
-// zero, as the list is read); 0 for any other key.
-std::uint64_t EntryKeyIndex(std::string_view key) {
-  for (std::string_view prefix : {"file", "title", "length"}) {
-    if (!StartsWithNoCase(key, prefix)) continue;
-    std::string_view digits = key.substr(prefix.size());
-    if (digits.empty() || digits[0] == '0') return 0;
-    return ParseNumber(digits, 10).value_or(0);
-  }
-  return 0;
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
-// A list cannot hold more entries than it has keys for: the count in the
-// file is capped at the highest entry number any key names, so a count of
-// 2147483647 over a list of two reads two.
-std::uint64_t HighestEntryKey(const IniFile& ini) {
-  std::uint64_t highest = 0;
-  for (std::string_view key : ini.KeyNames(kSection))
-    highest = std::max(highest, EntryKeyIndex(key));
-  return highest;
+enum EntryKey { kFile, kTitle, kLength, kEntryKeyKinds };
+constexpr std::string_view kEntryKeyPrefixes[kEntryKeyKinds] = {"File", "Title", "Length"};
+constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+// Which of "File"n, "Title"n, "Length"n a key is, with its n (decimal from 1,
+// no leading zero, as the keys are looked up); n is 0 for any other key.
+std::pair<EntryKey, std::uint64_t> ParseEntryKey(std::string_view key) {
+  for (int kind = 0; kind < kEntryKeyKinds; ++kind) {
+    std::string_view prefix = kEntryKeyPrefixes[kind];
+    if (!StartsWithNoCase(key, prefix)) continue;
+    std::string_view digits = key.substr(prefix.size());
+    if (digits.empty() || digits[0] == '0') break;
+    return {static_cast<EntryKey>(kind), ParseNumber(digits, 10).value_or(0)};
+  }
+  return {kFile, 0};
+}
+
+// The keys of the playlist section that matter to a playlist, found in one
+// pass in file order.
+struct PlaylistKeys {
+  struct EntryKeyLine {
+    EntryKey kind;
+    std::uint64_t n;
+    std::size_t line;
+  };
+  std::vector<EntryKeyLine> entryKeys;
+  std::optional<std::size_t> countLine;  // the first "NumberOfEntries"
+  std::uint64_t highest = 0;             // the highest n of any entry key
+};
+
+PlaylistKeys ScanPlaylistKeys(const IniFile& ini) {
+  PlaylistKeys keys;
+  for (const IniFile::KeyLine& key : ini.KeyLines(kSection)) {
+    if (EqualsNoCase(key.key, "NumberOfEntries")) {
+      if (!keys.countLine) keys.countLine = key.line;
+      continue;
+    }
+    auto [kind, n] = ParseEntryKey(key.key);
+    if (n == 0) continue;
+    keys.entryKeys.push_back({kind, n, key.line});
+    keys.highest = std::max(keys.highest, n);
+  }
+  return keys;
+}
+
+using EntryKeyLines = std::array<std::vector<std::size_t>, kEntryKeyKinds>;
+
+// For entries 1 to `count`: the line of the first "File"n, "Title"n and
+// "Length"n key, or kAbsent.
+EntryKeyLines FirstEntryKeyLines(const PlaylistKeys& keys, std::size_t count) {
+  EntryKeyLines lines;
+  for (auto& byEntry : lines) byEntry.assign(count, kAbsent);
+  for (const auto& key : keys.entryKeys) {
+    if (key.n > count) continue;
+    std::size_t& slot = lines[key.kind][key.n - 1];
+    if (slot == kAbsent) slot = key.line;
+  }
+  return lines;
 }
 
 }  // namespace
@@ -131,20 +174,28 @@ bool TPlaylist::LoadPLS(const std::string& FileName, bool Clear) {
   std::string bytes;
   FileResult read = ReadWholeFile(FileName, bytes);
   if (!read.ok) return read.error == ENOENT;  // a missing list is an empty one
+  const std::uint64_t fileSize = bytes.size();
   const IniFile ini(std::move(bytes));
+  const PlaylistKeys keys = ScanPlaylistKeys(ini);
 
-  std::uint64_t count = ParseEntryCount(ini.Get(kSection, "NumberOfEntries", ""));
-  count = std::min(count, HighestEntryKey(ini));
+  // A list holds no more entries than its highest "File"n, "Title"n or
+  // "Length"n names: a count of 2147483647 over a list of two reads two.
+  // Nor more than it has bytes, so that one key with a huge n cannot make
+  // the list claim memory out of all proportion to the file.
+  const std::uint64_t count = std::min(
+      {keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest, fileSize});
+  const EntryKeyLines lines = FirstEntryKeyLines(keys, static_cast<std::size_t>(count));
   const std::size_t total = FFiles.size() + static_cast<std::size_t>(count);
   FFiles.reserve(total);
   FTitles.reserve(total);
   FLengths.reserve(total);
-  for (std::uint64_t n = 1; n <= count; ++n) {
-    const std::string number = std::to_string(n);
-    std::string file = ResolvePath(ini.Get(kSection, "File" + number, ""));
-    std::optional<std::string> title = ini.Value(kSection, "Title" + number);
-    if (!title) title = platform::TitleFromPath(file, pathStyle_);
-    Append(std::move(file), std::move(*title), ini.Get(kSection, "Length" + number, "0"));
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string file =
+        ResolvePath(lines[kFile][i] != kAbsent ? ini.ValueAt(lines[kFile][i]) : std::string());
+    std::string title = lines[kTitle][i] != kAbsent ? ini.ValueAt(lines[kTitle][i])
+                                                    : platform::TitleFromPath(file, pathStyle_);
+    std::string length = lines[kLength][i] != kAbsent ? ini.ValueAt(lines[kLength][i]) : "0";
+    Append(std::move(file), std::move(title), std::move(length));
   }
   return true;
 }
@@ -175,13 +226,23 @@ bool TPlaylist::SavePLS(const std::string& FileName) {
     return false;
   }
   IniFile ini(std::move(bytes));
-  for (std::size_t i = 0; i < FFiles.size(); ++i) {
+  const PlaylistKeys keys = ScanPlaylistKeys(ini);
+  const std::size_t count = FFiles.size();
+  const EntryKeyLines lines = FirstEntryKeyLines(keys, count);
+  auto write = [&](std::size_t line, const std::string& key, std::string_view value) {
+    if (line != kAbsent) {
+      ini.ReplaceLine(line, key, value);
+    } else {
+      ini.Append(kSection, key, value);
+    }
+  };
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string number = std::to_string(i + 1);
-    ini.Set(kSection, "File" + number, FFiles[i]);
-    ini.Set(kSection, "Title" + number, GetEntryTitle(static_cast<int>(i)));
-    ini.Set(kSection, "Length" + number, i < FLengths.size() ? FLengths[i] : std::string("0"));
+    write(lines[kFile][i], "File" + number, FFiles[i]);
+    write(lines[kTitle][i], "Title" + number, GetEntryTitle(static_cast<int>(i)));
+    write(lines[kLength][i], "Length" + number, i < FLengths.size() ? FLengths[i] : "0");
   }
-  ini.Set(kSection, "NumberOfEntries", std::to_string(FFiles.size()));
+  write(keys.countLine.value_or(kAbsent), "NumberOfEntries", std::to_string(count));
 
   FileResult written = ReplaceFileAtomically(FileName, ini.Serialize());
   if (!written.ok) {

@@ -96,6 +96,23 @@ TEST(IcyDemuxer, OneReadWithSeveralBlocksKeepsTheLast) {
   EXPECT_EQ(demuxer.latestMetadata(), "StreamTitle='2';");
 }
 
+TEST(IcyDemuxer, KnowsWhenTheFirstBlockHasGoneBy) {
+  EXPECT_TRUE(IcyDemuxer(0).pastFirstBlock());
+  std::string audio;
+  IcyDemuxer empty(3);
+  empty.feed("abc", 3, audio);
+  EXPECT_FALSE(empty.pastFirstBlock());
+  empty.feed("\0", 1, audio);
+  EXPECT_TRUE(empty.pastFirstBlock());  // a zero length byte: no title, but nothing to wait for
+
+  IcyDemuxer titled(3);
+  const std::string stream = "abc\x01StreamTitle='T';";
+  titled.feed(stream.data(), stream.size() - 1, audio);
+  EXPECT_FALSE(titled.pastFirstBlock());
+  titled.feed(stream.data() + stream.size() - 1, 1, audio);
+  EXPECT_TRUE(titled.pastFirstBlock());
+}
+
 TEST(IcyDemuxer, BlockOfOnlyPaddingChangesNothing) {
   IcyDemuxer demuxer(2);
   std::string stream = "ab";

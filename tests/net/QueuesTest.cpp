@@ -94,8 +94,9 @@ TEST(BitRateMeter, MeasuresTheLastSecondsOnly) {
 TEST(BitRateMeter, TooShortASpanGivesNoFigure) {
   BitRateMeter meter;
   const auto t0 = BitRateMeter::Clock::time_point{} + 100s;
-  meter.add(100000, t0);
-  EXPECT_EQ(meter.kbps(t0 + 200ms), 0u);
+  // A burst of 100 kB in the first 2 s must not show as 400 kbit/s.
+  for (auto t = t0; t < t0 + 2s; t += 100ms) meter.add(5000, t);
+  EXPECT_EQ(meter.kbps(t0 + 2s), 0u);
 }
 
 }  // namespace

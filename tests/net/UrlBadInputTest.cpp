@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -47,6 +48,8 @@ LoopbackServer::Handler Answers(std::function<std::string()> response) {
   };
 }
 
+std::atomic<int> gRedirectRequests{0};
+
 std::vector<BadCase> Cases() {
   const std::string okHead = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
   return {
@@ -65,6 +68,7 @@ std::vector<BadCase> Cases() {
       {"RedirectLoop",
        [](Connection& c) {
          while (!c.readRequest().empty()) {
+           ++gRedirectRequests;
            if (!c.send("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n")) return;
          }
        },
@@ -133,7 +137,7 @@ TEST_P(BadServer, OpenFailsWithinItsDeadline) {
   EXPECT_LE(took, c.maxSeconds);
   EXPECT_GE(took, c.minSeconds);
   if (std::string(c.name) == "RedirectLoop") {
-    EXPECT_LE(server.connections(), 11);  // the first request and at most 10 redirects
+    EXPECT_EQ(gRedirectRequests, 11);  // the first request and 10 redirects
   }
 }
 

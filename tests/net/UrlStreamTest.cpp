@@ -78,21 +78,18 @@ TEST(UrlStream, IcyMpegStationPlaysWithHeadersAndTitleChanges) {
   EXPECT_EQ(decoder->tags(4), "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
                               "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
 
-  std::optional<std::string> first;
-  nettest::Drained d = Drain(*decoder, 10.0, [&] {
-    first = decoder->tags(5);
-    return first.has_value();
-  });
-  EXPECT_EQ(first, "StreamTitle='Alpha';StreamUrl='';");
-  const nettest::Drained rest = Drain(*decoder, 10.0);
-  EXPECT_TRUE(rest.ended);
+  // The open waits for the first block, so a stream opened only for its tags
+  // (a title probe) has the song.
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Alpha';StreamUrl='';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
   EXPECT_EQ(decoder->tags(5), "StreamTitle='Beta';StreamUrl='http://x';");
   // Every frame decodes: the metadata never reaches the decoder as audio.
-  EXPECT_NEAR(static_cast<double>(d.frames + rest.frames), kMp3Frames, 4000);
-  EXPECT_GT(rest.peak, 0.3f);
+  EXPECT_NEAR(static_cast<double>(d.frames), kMp3Frames, 4000);
+  EXPECT_GT(d.peak, 0.3f);
 }
 
-TEST(UrlStream, NoMetadataWithoutTheFlagAndNoneBeforeTheFirstBlock) {
+TEST(UrlStream, NoMetadataWithoutTheFlag) {
   LoopbackServer server([](Connection& c) {
     const std::string request = c.readRequest();
     const bool wants = request.find("Icy-MetaData: 1") != std::string::npos;
@@ -249,6 +246,24 @@ TEST(UrlStream, StallWhilePlayingEndsTheStreamWithinSeconds) {
   EXPECT_TRUE(d.ended);
   EXPECT_NEAR(static_cast<double>(d.frames), 3.0 * 44100, 5000);  // the cut last frame may be lost
   EXPECT_LT(took, 8s);
+}
+
+// Freeing happens on the caller's thread (the window's): it must not wait for
+// the network to say something.
+TEST(UrlStream, FreeingAStreamOnASilentLineIsPrompt) {
+  LoopbackServer server([](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + nettest::Mp3Sine().substr(0, 8000));
+    c.waitForClose();
+  });
+  for (int delayMs : {50, 400, 750}) {
+    auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+    ASSERT_NE(decoder, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    const auto start = std::chrono::steady_clock::now();
+    decoder.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 250ms);  // not the next second of a poll
+  }
 }
 
 TEST(UrlStream, FullQueuesHoldTheServerBack) {

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <locale>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -64,6 +67,8 @@ struct PlsCase {
   std::string text;
   std::vector<Entry> expected;  // "{dir}" stands for the list's folder with "/"
 };
+
+void PrintTo(const PlsCase& c, std::ostream* os) { *os << c.name; }
 
 class PlsReading : public ::testing::TestWithParam<PlsCase> {};
 
@@ -157,6 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
         PlsCase{"EmptyFile", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// One key with a huge entry number must not make a tiny file claim two
+// thousand million entries: the count stays within the file's size.
+TEST(PlsLoad, CountNeverExceedsTheFileSize) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  const std::string text = "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n";
+  WriteFile(pls, text);
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  ASSERT_EQ(list.Count(), static_cast<int>(text.size()));
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
+  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+}
+
 TEST(PlsLoad, ClearFalseAppendsAndClearTrueReplaces) {
   TempFolder dir;
   const std::string pls = dir.File("x.pls");
@@ -202,6 +221,8 @@ struct M3uCase {
   std::string text;
   std::vector<Entry> expected;
 };
+
+void PrintTo(const M3uCase& c, std::ostream* os) { *os << c.name; }
 
 class M3uReading : public ::testing::TestWithParam<M3uCase> {};
 
@@ -464,6 +485,8 @@ struct SaveFailureCase {
   int error;  // the system error whose text LastError() must give
 };
 
+void PrintTo(const SaveFailureCase& c, std::ostream* os) { *os << c.name; }
+
 class PlsSaveFailure : public ::testing::TestWithParam<SaveFailureCase> {};
 
 TEST_P(PlsSaveFailure, ReportsTheReasonAndKeepsTheOldFile) {
@@ -547,6 +570,88 @@ TEST(PlsSave, SavedListReadsBackUnderBothStyles) {
     EXPECT_EQ(again.GetEntryTitle(0), "A");
     EXPECT_EQ(again.GetEntryFileName(1), "http://radio.example/x");
   }
+}
+
+// Saving over any existing file, however odd, and reading it back gives
+// exactly the saved entries.
+TEST(PlsSave, OverRandomFilesReadsBackExactly) {
+  static const std::string pieces[] = {"[playlist]",
+                                       "[PLAYLIST]",
+                                       "[other]",
+                                       "File1",
+                                       "file2",
+                                       "Title1",
+                                       "LENGTH3",
+                                       "File4",
+                                       "NumberOfEntries",
+                                       "numberofentries",
+                                       "=",
+                                       "=7",
+                                       "=0x",
+                                       " ",
+                                       "\"",
+                                       ";",
+                                       "\r\n",
+                                       "\n",
+                                       "\r",
+                                       std::string(1, '\0'),
+                                       "\xEF\xBB\xBF",
+                                       "x"};
+  std::mt19937 random(4);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  std::uniform_int_distribution<int> entries(0, 5);
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  for (int round = 0; round < 100; ++round) {
+    std::string old;
+    for (int i = length(random); i > 0; --i) old += pieces[pick(random)];
+    WriteFile(pls, old);
+    TPlaylist list = PosixList();
+    std::vector<Entry> expected;
+    for (int i = entries(random); i > 0; --i) {
+      const std::string n = std::to_string(i);
+      list.Add("/m/" + n + ".mp3", "T" + n);
+      list.FLengths.back() = n;
+      expected.push_back({"/m/" + n + ".mp3", "T" + n, n});
+    }
+    ASSERT_TRUE(list.SavePLS(pls)) << list.LastError();
+    TPlaylist again = PosixList();
+    ASSERT_TRUE(again.LoadPLS(pls, true));
+    ASSERT_EQ(Entries(again), expected) << "round " << round;
+  }
+}
+
+// Entry numbers and counts in list files never follow the user's locale.
+TEST(PlsSave, NumbersIgnoreTheLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  const char* chosen = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "sr_RS.UTF-8@latin"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      chosen = name;
+      break;
+    }
+  }
+  if (chosen == nullptr) GTEST_SKIP() << "no locale with other separators installed";
+  const std::locale previousGlobal = std::locale::global(std::locale(chosen));
+
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  TPlaylist list = PosixList();
+  for (int i = 0; i < 1234; ++i) list.Add("/m/" + std::to_string(i) + ".mp3", "T");
+  const bool saved = list.SavePLS(pls);
+  WriteFile(dir.File("hex.pls"), "[playlist]\nFile1=a\nFile2=b\nNumberOfEntries=0x2\n");
+  TPlaylist again = PosixList();
+  const bool loaded = again.LoadPLS(pls, true) && again.LoadPLS(dir.File("hex.pls"), false);
+
+  std::locale::global(previousGlobal);
+  std::setlocale(LC_ALL, previous.c_str());
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(loaded);
+  const std::string text = ReadFile(pls);
+  EXPECT_NE(text.find("\r\nFile1234=/m/1233.mp3\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nNumberOfEntries=1234\r\n"), std::string::npos);
+  EXPECT_EQ(again.Count(), 1236);
 }
 
 // ---------------------------------------------------------------- accessors

@@ -1,7 +1,10 @@
 #pragma once
 
 // Bit rate of a stream measured from the audio bytes received over the last
-// few seconds, for servers that do not announce theirs.
+// few seconds, for servers that do not announce theirs. Servers send a burst
+// at first to fill the player's buffer; the figure waits for a full window,
+// and the window then slides past the burst: once the buffers are full, bytes
+// come in as fast as they are played.
 
 #include <chrono>
 #include <cstddef>
@@ -14,7 +17,7 @@ class BitRateMeter {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds kWindow{5000};
-  static constexpr std::chrono::milliseconds kMinSpan{1000};
+  static constexpr std::chrono::milliseconds kMinSpan{4500};
 
   void add(std::size_t bytes, Clock::time_point now);
 

@@ -11,6 +11,8 @@ namespace {
 // Redirects are followed, but not forever (a loop would never end).
 constexpr long kMaxRedirects = 10;
 constexpr const char* kProtocols = "http,https,ftp";
+// Longest wait for network events; deadlines are checked at least this often.
+constexpr int kPollMs = 250;
 
 void GlobalInitOnce() {
   static std::once_flag once;
@@ -47,6 +49,8 @@ HttpSource::~HttpSource() { stop(); }
 
 void HttpSource::start() {
   GlobalInitOnce();
+  // Made here, not on the thread: stop() may need to wake it at any time.
+  multi_ = curl_multi_init();
   started_ = Clock::now();
   lastData_ = started_.time_since_epoch().count();
   thread_ = std::thread([this] { run(); });
@@ -54,11 +58,15 @@ void HttpSource::start() {
 
 void HttpSource::stop() {
   stopping_ = true;
+  if (multi_ != nullptr) curl_multi_wakeup(static_cast<CURLM*>(multi_));
   if (thread_.joinable()) thread_.join();
+  if (multi_ != nullptr) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  multi_ = nullptr;
 }
 
 void HttpSource::run() {
-  CURL* curl = curl_easy_init();
+  auto* multi = static_cast<CURLM*>(multi_);
+  CURL* curl = multi != nullptr ? curl_easy_init() : nullptr;
   if (curl == nullptr) {
     sink_.onFinished();
     return;
@@ -91,7 +99,16 @@ void HttpSource::run() {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &HttpCallbacks::progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
 
-  curl_easy_perform(curl);
+  // The multi interface rather than curl_easy_perform(): stop() can wake its
+  // wait at once instead of waiting for the next progress call.
+  curl_multi_add_handle(multi, curl);
+  int running = 1;
+  while (!stopping_) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
+    if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) break;
+    if (!keepGoing()) break;  // also when libcurl has no reason to call us
+  }
+  curl_multi_remove_handle(multi, curl);
   curl_ = nullptr;
   curl_easy_cleanup(curl);
   sink_.onFinished();

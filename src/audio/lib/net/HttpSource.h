@@ -60,7 +60,8 @@ class HttpSource {
   std::string url_;
   HttpSourceOptions options_;
   HttpSink& sink_;
-  void* curl_ = nullptr;  // the easy handle, used on the download thread only
+  void* multi_ = nullptr;  // the multi handle: made by start(), woken and freed by stop()
+  void* curl_ = nullptr;   // the easy handle, used on the download thread only
   std::atomic<bool> stopping_{false};
   Clock::time_point started_;
   Clock::time_point connected_;

@@ -26,6 +26,7 @@ bool IcyDemuxer::feed(const char* data, std::size_t size, std::string& audio) {
       case Part::Length: {
         const std::size_t blockSize = static_cast<unsigned char>(data[pos++]) * std::size_t{16};
         if (blockSize == 0) {
+          pastFirst_ = true;
           part_ = Part::Audio;
           left_ = metaInt_;
         } else {
@@ -48,6 +49,7 @@ bool IcyDemuxer::feed(const char* data, std::size_t size, std::string& audio) {
             latest_ = std::move(text);
             changed = true;
           }
+          pastFirst_ = true;
           part_ = Part::Audio;
           left_ = metaInt_;
         }

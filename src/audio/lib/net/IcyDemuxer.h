@@ -24,6 +24,10 @@ class IcyDemuxer {
   // Text of the latest non-empty metadata block, without its NUL padding.
   const std::optional<std::string>& latestMetadata() const { return latest_; }
 
+  // True once the first metadata place has gone by (its length byte and
+  // block read), also when it held nothing; always true without metadata.
+  bool pastFirstBlock() const { return metaInt_ == 0 || pastFirst_; }
+
  private:
   enum class Part { Audio, Length, Block };
   std::size_t metaInt_;
@@ -31,6 +35,7 @@ class IcyDemuxer {
   std::size_t left_;  // bytes left in the current audio run or block
   std::string block_;
   std::optional<std::string> latest_;
+  bool pastFirst_ = false;
 };
 
 }  // namespace tonaro::audiolib

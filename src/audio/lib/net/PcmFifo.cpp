@@ -9,11 +9,13 @@ PcmFifo::PcmFifo(std::size_t maxSamples) : maxSamples_(maxSamples) {}
 bool PcmFifo::push(SourceFormat format, const float* samples, std::size_t frames) {
   if (frames == 0 || format.channels <= 0) return true;
   const std::size_t count = frames * static_cast<std::size_t>(format.channels);
+  // Copied before locking: read() must never wait for an allocation.
+  Chunk chunk{format, std::vector<float>(samples, samples + count), 0};
   std::unique_lock lock(mutex_);
   // One chunk may overshoot the bound; the next push waits for room.
   space_.wait(lock, [&] { return aborted_ || queuedSamples_ < maxSamples_; });
   if (aborted_) return false;
-  chunks_.push_back(Chunk{format, std::vector<float>(samples, samples + count), 0});
+  chunks_.push_back(std::move(chunk));
   queuedSamples_ += count;
   if (chunks_.size() == 1) lastFormat_ = format;
   return true;

@@ -18,6 +18,10 @@ constexpr std::size_t kSniffBytes = 16384;
 // What waitUntilPlayable() allows at most, above the download's own
 // deadlines (connect, then first audio), which normally end it first.
 constexpr std::chrono::seconds kOpenBackstop{12};
+// Once playable, how long the open waits for the first metadata block, so
+// that a stream opened only for its tags has its title. Stations send it
+// within their first burst; the wait ends as soon as it has gone by.
+constexpr std::chrono::seconds kFirstBlockWait{2};
 
 // Reads what the sniffer looked at first, then the rest of the queue.
 class PrefixedSource final : public ByteSource {
@@ -65,12 +69,20 @@ UrlDecoder::~UrlDecoder() {
 bool UrlDecoder::waitUntilPlayable() {
   std::unique_lock lock(stateMutex_);
   stateChanged_.wait_for(lock, kOpenBackstop, [this] { return playable_ || failed_; });
-  return playable_;
+  if (!playable_) return false;
+  stateChanged_.wait_for(lock, kFirstBlockWait, [this] { return firstBlockDone_ || failed_; });
+  return true;
 }
 
 void UrlDecoder::markFailed() {
   std::lock_guard lock(stateMutex_);
   failed_ = true;
+  stateChanged_.notify_all();
+}
+
+void UrlDecoder::markFirstBlockDone() {
+  std::lock_guard lock(stateMutex_);
+  firstBlockDone_ = true;
   stateChanged_.notify_all();
 }
 
@@ -83,6 +95,7 @@ std::int64_t UrlDecoder::lengthFrames() const { return length_; }
 std::uint32_t UrlDecoder::bitRateKbps() const {
   std::lock_guard lock(mutex_);
   if (info_.bitRateKbps > 0) return info_.bitRateKbps;
+  // Before the meter has a full window: what the codec says of the stream.
   const std::uint32_t measured = meter_.kbps(BitRateMeter::Clock::now());
   return measured > 0 ? measured : nominalKbps_.load();
 }
@@ -112,6 +125,7 @@ bool UrlDecoder::onBody(const char* data, std::size_t size, long long contentLen
     std::lock_guard lock(mutex_);
     metadata_ = demuxer_->latestMetadata();
   }
+  if (!firstBlockDone_ && demuxer_->pastFirstBlock()) markFirstBlockDone();
   {
     std::lock_guard lock(mutex_);
     meter_.add(audioScratch_.size(), BitRateMeter::Clock::now());
@@ -123,6 +137,7 @@ void UrlDecoder::onFinished() {
   // The decoder still plays out what was received; a stream that gave no
   // audio by then fails to open.
   bytes_.finish();
+  markFirstBlockDone();  // no block will come any more
 }
 
 bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) {

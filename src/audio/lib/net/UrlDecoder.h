@@ -33,7 +33,8 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   UrlDecoder(const std::string& url, const UrlOptions& options);
   ~UrlDecoder() override;
 
-  // Waits until the first audio is decoded (true) or the stream failed.
+  // Waits until the first audio is decoded (true) or the stream failed; with
+  // in-band metadata also, briefly, for the first metadata block.
   bool waitUntilPlayable();
 
   SourceFormat format() const override;
@@ -53,6 +54,7 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
 
   void decodeStream();
   void markFailed();
+  void markFirstBlockDone();
 
   mutable std::mutex mutex_;  // guards the members up to `meter_`
   HeaderCollector headers_;
@@ -68,6 +70,7 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   PcmFifo pcm_;
   std::atomic<bool> playable_{false};
   std::atomic<bool> failed_{false};
+  std::atomic<bool> firstBlockDone_{false};
   std::atomic<std::int64_t> length_{-1};
   std::atomic<std::uint32_t> nominalKbps_{0};
   std::mutex stateMutex_;

@@ -1,0 +1,116 @@
+// Decoding throughput of each format: the bare decoder library against the
+// library's whole path (decoder, conversion, resampler, ten equalizer bands,
+// ring buffer, mixer), pulled as fast as it goes without the device clock.
+// Prints one line per format with the best of several runs and the ratio.
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "BareDecoders.h"
+#include "audio/lib/OfflineRenderer.h"
+#include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audiolib/Fixtures.h"
+
+namespace {
+
+using namespace tonaro;
+
+constexpr int kRuns = 5;
+constexpr double kSeconds = 20.0;
+constexpr float kCenters[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
+
+template <typename Work>
+double BestSeconds(Work work) {
+  double best = 1e9;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+std::uint64_t WholePath(const std::string& path, bool module) {
+  auto source = audiolib::OpenFileSource(path, 0, 0);
+  auto decoder = module ? audiolib::OpenModuleSourceDecoder(std::move(source))
+                        : audiolib::OpenStreamDecoder(std::move(source));
+  if (decoder == nullptr) {
+    return 0;
+  }
+  audiolib::OfflineRenderer renderer(std::move(decoder));
+  // The ten bands the player installs, at 0 dB as it leaves them.
+  for (float centre : kCenters) {
+    const auto band = renderer.channel().addEqBand();
+    renderer.channel().setEqBand(*band, {centre, 3.0f, 0.0f});
+  }
+  return renderer.renderToEnd(static_cast<std::uint64_t>(kSeconds * 4 * 44100));
+}
+
+struct Format {
+  const char* name;
+  std::string path;
+  std::function<std::uint64_t(const std::string&)> bare;
+  bool module;
+  bool bound;  // held to 1.3 x the bare decoder
+};
+
+testing::SineSpec Music(int rate) {
+  testing::SineSpec sine;
+  sine.rate = rate;
+  sine.frames = static_cast<std::int64_t>(kSeconds * rate);
+  sine.frequency = 440.0;
+  sine.amplitude = 0.4;
+  sine.noise = 0.2;
+  return sine;
+}
+
+}  // namespace
+
+int main() {
+  testing::TempDir dir;
+  std::vector<Format> formats = {
+      {"MP3 320k 44.1k", dir.path("a.mp3"), bench::BareMpg123, false, true},
+      {"Ogg q4 44.1k", dir.path("a.ogg"), bench::BareVorbisfile, false, true},
+      {"MOD 4ch 44.1k", dir.path("a.mod"), bench::BareOpenmpt, true, true},
+      {"WAV 16-bit 44.1k", dir.path("a.wav"), bench::BareSndfile, false, false},
+      {"WAV 16-bit 48k", dir.path("b.wav"), bench::BareSndfile, false, false},
+      {"MP3 320k 48k", dir.path("b.mp3"), bench::BareMpg123, false, false},
+      {"Ogg q4 22.05k mono", dir.path("b.ogg"), bench::BareVorbisfile, false, false},
+  };
+  bool made = testing::WriteSineMp3(formats[0].path, Music(44100), "-b 320") &&
+              testing::WriteSineOgg(formats[1].path, Music(44100)) &&
+              testing::WriteBytes(formats[2].path, testing::MakeBusyMod(3)) &&
+              testing::WriteSineSndfile(formats[3].path, Music(44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testing::WriteSineSndfile(formats[4].path, Music(48000), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testing::WriteSineMp3(formats[5].path, Music(48000), "-b 320");
+  auto mono = Music(22050);
+  mono.channels = 1;
+  made = made && testing::WriteSineOgg(formats[6].path, mono);
+  if (!made) {
+    std::fprintf(stderr, "could not make the files (is lame installed?)\n");
+    return 2;
+  }
+
+  std::printf("%-20s %12s %12s %8s %10s\n", "format", "bare ms", "library ms", "ratio", "x realtime");
+  bool withinBounds = true;
+  for (const auto& format : formats) {
+    std::uint64_t bareFrames = 0, pathFrames = 0;
+    const double bare = BestSeconds([&] { bareFrames = format.bare(format.path); });
+    const double path = BestSeconds([&] { pathFrames = WholePath(format.path, format.module); });
+    const double ratio = path / bare;
+    const double audioSeconds = static_cast<double>(pathFrames) / 44100.0;
+    std::printf("%-20s %12.2f %12.2f %8.2f %10.0f%s\n", format.name, bare * 1e3, path * 1e3, ratio,
+                audioSeconds / path, format.bound ? (ratio <= 1.3 ? "  (bound 1.3: ok)" : "  (bound 1.3: OVER)") : "");
+    if (bareFrames == 0 || pathFrames == 0) {
+      std::printf("  decoding failed\n");
+      withinBounds = false;
+    }
+    withinBounds = withinBounds && (!format.bound || ratio <= 1.3);
+  }
+  return withinBounds ? 0 : 1;
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# CPU, memory and start-up of the player window, each against its reference,
+# all measured in this one run under Xvfb with the dummy sound device:
+#   1. CPU while a 320 kbit/s MP3 plays, window shown, against
+#      `mpg123 -q -s FILE | pv -q -L 176400 > /dev/null` (limit 6x);
+#   2. CPU while stopped (started without a file), window shown (limit 0.3 %);
+#   3. peak memory against the smallest Qt Widgets program showing a window
+#      (limit 1.7x);
+#   4. start-up to the first exposure of the window against that program,
+#      median of several starts (limit 1.5x).
+# Usage: bench/ui/run.sh [seconds-per-CPU-measurement (default 20)]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+ROOT=$PWD
+SECONDS_CPU=${1:-20}
+STARTS=${STARTS:-9}
+BUILD=${BUILD:-$ROOT/build-bench}
+
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j2 --target tonaro tonaro_reference_window >/dev/null
+TONARO=$BUILD/src/tonaro
+REFERENCE=$BUILD/bench/ui/tonaro_reference_window
+
+WORK=$(mktemp -d)
+PIDS=()
+cleanup() {
+  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# A display of our own.
+DISPLAY_NUMBER=${DISPLAY_NUMBER:-97}
+Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+PIDS+=($!)
+export DISPLAY=":$DISPLAY_NUMBER"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy
+export QT_QPA_PLATFORM=xcb
+# The player keeps its LISTE folder beside the executable when it can.
+
+# The fixture: a minute of tone as a 320 kbit/s MP3.
+sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5
+lame --quiet -b 320 "$WORK/tone.wav" "$WORK/tone.mp3"
+MP3=$WORK/tone.mp3
+
+TICKS=$(getconf CLK_TCK)
+cpu_ticks() {  # utime + stime of the given processes, in clock ticks
+  local total=0 p
+  for p in "$@"; do
+    total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat")))
+  done
+  echo "$total"
+}
+# percent of one core used by the processes over SECONDS_CPU, after 3 s warm-up
+cpu_percent() {
+  sleep 3
+  local a b
+  a=$(cpu_ticks "$@")
+  sleep "$SECONDS_CPU"
+  b=$(cpu_ticks "$@")
+  awk -v d=$((b - a)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN{printf "%.3f", 100 * d / t / s}'
+}
+peak_kib() { awk '/^VmHWM:/{print $2}' "/proc/$1/status"; }
+stop() { kill "$@" 2>/dev/null || true; for p in "$@"; do wait "$p" 2>/dev/null || true; done; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
+
+# 1. Playing.
+"$TONARO" "$MP3" >/dev/null 2>&1 &
+T=$!; PIDS+=($T)
+PLAY_CPU=$(cpu_percent "$T")
+PLAY_PEAK=$(peak_kib "$T")
+stop "$T"
+
+# The same pipe as `mpg123 -q -s FILE | pv -q -L 176400 > /dev/null`, through
+# a named pipe so that both process ids are known.
+mkfifo "$WORK/pipe"
+mpg123 -q -s "$MP3" >"$WORK/pipe" 2>/dev/null &
+DECODER=$!
+pv -q -L 176400 <"$WORK/pipe" >/dev/null &
+PACER=$!
+PIDS+=("$DECODER" "$PACER")
+REF_CPU=$(cpu_percent "$DECODER" "$PACER")
+stop "$DECODER" "$PACER"
+
+# 2. Stopped.
+"$TONARO" >/dev/null 2>&1 &
+T=$!; PIDS+=($T)
+IDLE_CPU=$(cpu_percent "$T")
+IDLE_PEAK=$(peak_kib "$T")
+stop "$T"
+
+# 3. The reference window's memory.
+"$REFERENCE" >/dev/null 2>&1 &
+R=$!; PIDS+=($R)
+sleep 3
+REF_PEAK=$(peak_kib "$R")
+stop "$R"
+
+# 4. Start-up to the first exposure, median of STARTS.
+startup_ms() {  # program [args]: ms from exec to the window's first exposure
+  local out=$WORK/expose.$$ start mark pid
+  : >"$out"
+  start=$(date +%s%6N)
+  TONARO_EXPOSE_MARK=1 "$@" >"$out" 2>/dev/null &
+  pid=$!
+  for _ in $(seq 200); do grep -q '^exposed' "$out" && break; sleep 0.02; done
+  mark=$(awk '/^exposed/{print $2; exit}' "$out")
+  stop "$pid"
+  awk -v a="$start" -v b="$mark" 'BEGIN{printf "%.1f\n", (b - a) / 1000}'
+}
+median() { sort -n | awk '{v[NR]=$1} END{print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+TON_START=$(for _ in $(seq "$STARTS"); do startup_ms "$TONARO"; done | median)
+REF_START=$(for _ in $(seq "$STARTS"); do startup_ms "$REFERENCE"; done | median)
+
+printf '\nTonaro window under Xvfb, SDL_AUDIODRIVER=dummy (%s s per CPU figure, %s starts)\n' \
+  "$SECONDS_CPU" "$STARTS"
+printf '%-44s %10s %12s %8s %6s\n' "figure" "tonaro" "reference" "ratio" "limit"
+printf '%-44s %9s%% %11s%% %8s %6s\n' "CPU playing 320 kbit/s MP3 (% of a core)" "$PLAY_CPU" "$REF_CPU" \
+  "$(ratio "$PLAY_CPU" "$REF_CPU")" "6x"
+printf '%-44s %9s%% %12s %8s %6s\n' "CPU stopped, window shown (% of a core)" "$IDLE_CPU" "-" "-" "0.3%"
+printf '%-44s %10s %12s %8s %6s\n' "peak memory stopped (KiB)" "$IDLE_PEAK" "$REF_PEAK" \
+  "$(ratio "$IDLE_PEAK" "$REF_PEAK")" "1.7x"
+printf '%-44s %10s %12s %8s %6s\n' "peak memory playing (KiB)" "$PLAY_PEAK" "$REF_PEAK" \
+  "$(ratio "$PLAY_PEAK" "$REF_PEAK")" "1.7x"
+printf '%-44s %10s %12s %8s %6s\n' "start-up to shown window (ms, median)" "$TON_START" "$REF_START" \
+  "$(ratio "$TON_START" "$REF_START")" "1.5x"

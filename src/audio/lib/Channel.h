@@ -1,0 +1,95 @@
+#pragma once
+
+// One open source (stream or module) on its way to the device: the source
+// pipeline, the ring buffer between the decode thread and the device
+// callback, the play state and what the listener has heard.
+//
+// Threads: the GUI thread opens, controls and frees; the decode thread calls
+// fill(); the device callback calls mixInto(). The pipeline is guarded by a
+// mutex that only the GUI and decode threads take; the callback takes none.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/AudioLibrary.h"
+#include "audio/lib/Decoder.h"
+#include "audio/lib/pipeline/CallbackBarrier.h"
+#include "audio/lib/pipeline/FrameRing.h"
+#include "audio/lib/pipeline/HeardTracker.h"
+#include "audio/lib/pipeline/SourcePipeline.h"
+
+namespace tonaro::audiolib {
+
+enum class PlayState { Fresh, Playing, Paused, Stopped };
+
+// The device's timing as the callback last saw it.
+struct DeviceTiming {
+  std::int64_t nowNs = 0;
+  std::size_t periodFrames = 0;
+};
+
+class Channel {
+ public:
+  // The most bands one channel takes.
+  static constexpr std::size_t kMaxEffects = 32;
+
+  Channel(std::unique_ptr<Decoder> decoder, bool allowEffects, std::size_t ringFrames);
+
+  bool isModule() const { return isModule_; }
+  bool allowsEffects() const { return allowEffects_; }
+  std::uint64_t lengthFrames() const { return lengthFrames_; }
+  // Thread-safe parts of the decoder.
+  std::uint32_t bitRateKbps() const { return decoder_->bitRateKbps(); }
+  std::optional<std::string> tags(int type) const { return decoder_->tags(type); }
+
+  // --- GUI thread ---
+  PlayState state() const { return state_.load(std::memory_order_acquire); }
+  void setState(PlayState state) { state_.store(state, std::memory_order_release); }
+  // Everything the source had has been played and heard.
+  bool finished(const DeviceTiming& timing) const;
+  // Drops the buffered audio and continues at `frame`. False, with nothing
+  // changed, when the source cannot seek.
+  bool seek(std::uint64_t frame, CallbackBarrier& barrier);
+  std::uint64_t positionFrames(const DeviceTiming& timing) const;
+  // Frames the device callback has taken (counted from the last seek's frame).
+  std::uint64_t takenFrames() const { return tracker_.taken(); }
+  std::uint32_t level(const DeviceTiming& timing) const;
+  std::optional<std::size_t> addEqBand();
+  bool setEqBand(std::size_t band, const ParamEqParameters& params);
+  bool eqBand(std::size_t band, ParamEqParameters& params);
+
+  // --- decode thread ---
+  enum class Fill { Full, Waiting, Done };
+  // Tops the ring up to `limitFrames` queued frames.
+  Fill fill(std::size_t limitFrames);
+
+  // --- device callback ---
+  // Adds up to `frames` frames times `gain` to `out` when playing.
+  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs);
+
+ private:
+  std::uint64_t heard(const DeviceTiming& timing) const;
+
+  Decoder* decoder_;  // owned by pipeline_
+  const bool isModule_;
+  const bool allowEffects_;
+  const std::uint64_t lengthFrames_;
+  std::atomic<PlayState> state_{PlayState::Fresh};
+
+  std::mutex pipelineMutex_;
+  SourcePipeline pipeline_;
+  std::vector<float> pending_;  // converted frames that did not fit the ring yet
+  std::size_t pendingOffset_ = 0;
+
+  FrameRing ring_;
+  std::atomic<bool> sourceDone_{false};  // the pipeline has nothing more to give
+  HeardTracker tracker_;
+};
+
+}  // namespace tonaro::audiolib

@@ -1,0 +1,71 @@
+#include "audio/lib/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tonaro::audiolib {
+
+bool Mixer::add(Channel* channel) {
+  for (auto& slot : slots_) {
+    if (slot.load(std::memory_order_relaxed) == channel) {
+      return true;
+    }
+  }
+  for (auto& slot : slots_) {
+    if (slot.load(std::memory_order_relaxed) == nullptr) {
+      slot.store(channel, std::memory_order_release);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Mixer::remove(Channel* channel, CallbackBarrier& barrier) {
+  bool found = false;
+  for (auto& slot : slots_) {
+    if (slot.load(std::memory_order_relaxed) == channel) {
+      slot.store(nullptr, std::memory_order_release);
+      found = true;
+    }
+  }
+  if (found) {
+    // A callback that loaded the pointer before the store may still run.
+    barrier.runExclusive([] {});
+  }
+}
+
+void Mixer::clear() {
+  for (auto& slot : slots_) {
+    slot.store(nullptr, std::memory_order_release);
+  }
+}
+
+DeviceTiming Mixer::timing(std::int64_t nowNs) const {
+  return DeviceTiming{nowNs, periodFrames_.load(std::memory_order_relaxed)};
+}
+
+void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
+  periodFrames_.store(frames, std::memory_order_relaxed);
+  std::memset(out, 0, frames * 2 * sizeof(float));
+  const float output = outputGain_.load(std::memory_order_relaxed);
+  const float stream = streamGain_.load(std::memory_order_relaxed) * output;
+  const float module = moduleGain_.load(std::memory_order_relaxed) * output;
+  for (auto& slot : slots_) {
+    Channel* channel = slot.load(std::memory_order_acquire);
+    if (channel != nullptr) {
+      channel->mixInto(out, frames, channel->isModule() ? module : stream, nowNs);
+    }
+  }
+  for (std::size_t i = 0; i < frames * 2; ++i) {
+    out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  }
+}
+
+float VolumeToGain(int volume) {
+  const float fraction = static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+  // Heard loudness follows about the 0.6th power of amplitude, so a squared
+  // control makes it grow nearly evenly along the slider.
+  return fraction * fraction;
+}
+
+}  // namespace tonaro::audiolib

@@ -1,0 +1,50 @@
+#pragma once
+
+// Mixes the channels that play into the device's buffer. The callback side
+// (render) never waits, allocates or locks; channels join and leave from the
+// GUI thread, and leave only once the callback can no longer see them.
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "audio/lib/Channel.h"
+#include "audio/lib/pipeline/CallbackBarrier.h"
+
+namespace tonaro::audiolib {
+
+class Mixer {
+ public:
+  static constexpr std::size_t kMaxChannels = 64;
+
+  // --- GUI thread ---
+  // False when all places are taken. A channel added twice stays once.
+  bool add(Channel* channel);
+  // After this returns the callback no longer touches `channel`.
+  void remove(Channel* channel, CallbackBarrier& barrier);
+  // Forgets every channel. Only while no callback can run (device closed).
+  void clear();
+  // Gains as linear factors.
+  void setOutputGain(float gain) { outputGain_.store(gain, std::memory_order_relaxed); }
+  void setStreamGain(float gain) { streamGain_.store(gain, std::memory_order_relaxed); }
+  void setModuleGain(float gain) { moduleGain_.store(gain, std::memory_order_relaxed); }
+  // The timing of the latest render, for positions and levels.
+  DeviceTiming timing(std::int64_t nowNs) const;
+
+  // --- device callback ---
+  // Fills `out` (interleaved stereo) with the mix of the playing channels.
+  void render(float* out, std::size_t frames, std::int64_t nowNs);
+
+ private:
+  std::array<std::atomic<Channel*>, kMaxChannels> slots_{};
+  std::atomic<float> outputGain_{1.0f};
+  std::atomic<float> streamGain_{1.0f};
+  std::atomic<float> moduleGain_{1.0f};
+  std::atomic<std::size_t> periodFrames_{0};
+};
+
+// The perceptual curve of a 0..100 volume control, as a linear gain.
+float VolumeToGain(int volume);
+
+}  // namespace tonaro::audiolib

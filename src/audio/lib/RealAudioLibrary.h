@@ -1,0 +1,82 @@
+#pragma once
+
+// The real AudioLibrary: a handle table of channels over the output device,
+// the mixer and the decode thread.
+
+#include <map>
+#include <memory>
+
+#include "audio/AudioLibrary.h"
+#include "audio/lib/Channel.h"
+#include "audio/lib/DecodeThread.h"
+#include "audio/lib/Mixer.h"
+#include "audio/lib/output/OutputDevice.h"
+
+namespace tonaro::audiolib {
+
+class RealAudioLibrary final : public AudioLibrary {
+ public:
+  RealAudioLibrary();
+  ~RealAudioLibrary() override;
+
+  bool Init(int device, std::uint32_t rate, std::uint32_t flags, void* window) override;
+  bool Start() override;
+  bool Stop() override;
+  bool Free() override;
+  float SetBufferLength(float seconds) override;
+  bool SetVolume(std::uint32_t volume) override;
+  bool SetGlobalVolumes(int musics, int samples, int streams) override;
+
+  AudioHandle StreamCreateFile(bool mem, const std::string& file, ByteCount offset, ByteCount length,
+                               std::uint32_t flags) override;
+  AudioHandle MusicLoad(bool mem, const std::string& file, ByteCount offset, ByteCount length,
+                        std::uint32_t flags) override;
+  AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,
+                              const std::string& saveFile) override;
+
+  bool StreamPlay(AudioHandle handle, bool flush, std::uint32_t flags) override;
+  bool MusicPlay(AudioHandle handle) override;
+  bool StreamFree(AudioHandle handle) override;
+  bool MusicFree(AudioHandle handle) override;
+
+  ByteCount StreamGetLength(AudioHandle handle) override;
+  ByteCount MusicGetLength(AudioHandle handle, bool playLength) override;
+  std::optional<std::string> StreamGetTags(AudioHandle handle, int tags) override;
+
+  ByteCount ChannelGetPosition(AudioHandle handle) override;
+  double ChannelBytes2Seconds(AudioHandle handle, ByteCount bytes) override;
+  ByteCount ChannelSeconds2Bytes(AudioHandle handle, double seconds) override;
+  bool ChannelSetPosition(AudioHandle handle, ByteCount bytes) override;
+  bool ChannelPause(AudioHandle handle) override;
+  bool ChannelResume(AudioHandle handle) override;
+  bool ChannelStop(AudioHandle handle) override;
+  std::uint32_t ChannelGetLevel(AudioHandle handle) override;
+  AudioHandle ChannelSetFX(AudioHandle handle, int type) override;
+  bool FXSetParameters(AudioHandle fx, const ParamEqParameters& params) override;
+  bool FXGetParameters(AudioHandle fx, ParamEqParameters& params) override;
+  std::uint32_t ChannelGetBitRate(AudioHandle handle) override;
+
+ private:
+  enum class Kind { Any, Stream, Module };
+  struct Effect {
+    AudioHandle channel = 0;
+    std::size_t band = 0;
+  };
+
+  Channel* find(AudioHandle handle, Kind kind) const;
+  AudioHandle adopt(std::unique_ptr<Decoder> decoder, bool allowEffects);
+  bool play(AudioHandle handle, Kind kind, bool restart);
+  bool release(AudioHandle handle, Kind kind);
+  std::size_t bufferFrames() const;
+  DeviceTiming timing() const;
+
+  Mixer mixer_;
+  OutputDevice device_{mixer_};
+  std::unique_ptr<DecodeThread> decodeThread_;
+  std::map<AudioHandle, std::shared_ptr<Channel>> channels_;
+  std::map<AudioHandle, Effect> effects_;
+  AudioHandle lastHandle_ = 0;
+  float bufferSeconds_ = 0.5f;
+};
+
+}  // namespace tonaro::audiolib

@@ -1,0 +1,107 @@
+#include "audio/lib/pipeline/HeardTracker.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tonaro::audiolib {
+
+namespace {
+std::uint32_t ToLevel(float peak) {
+  return static_cast<std::uint32_t>(std::lround(std::min(peak, 1.0f) * 32768.0f));
+}
+}  // namespace
+
+void HeardTracker::record(const float* stereo, std::size_t frames) {
+  while (frames > 0) {
+    const std::size_t intoBlock = static_cast<std::size_t>(blockFrame_ % kBlockFrames);
+    const std::size_t count = std::min(frames, kBlockFrames - intoBlock);
+    float left = blockLeft_;
+    float right = blockRight_;
+    for (std::size_t i = 0; i < count; ++i) {
+      left = std::max(left, std::abs(stereo[2 * i]));
+      right = std::max(right, std::abs(stereo[2 * i + 1]));
+    }
+    blockLeft_ = left;
+    blockRight_ = right;
+    blockFrame_ += count;
+    stereo += 2 * count;
+    frames -= count;
+    if (intoBlock + count == kBlockFrames) {
+      const std::uint64_t block = blockFrame_ / kBlockFrames - 1;
+      blocks_[block % kBlocks].store(((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
+                                     std::memory_order_release);
+      blockLeft_ = blockRight_ = 0.0f;
+    }
+  }
+}
+
+void HeardTracker::publishBlock() {
+  if (blockFrame_ % kBlockFrames == 0) {
+    return;
+  }
+  const std::uint64_t block = blockFrame_ / kBlockFrames;
+  blocks_[block % kBlocks].store(((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
+                                 std::memory_order_release);
+}
+
+void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs) {
+  publishBlock();
+  const std::uint32_t seq = seq_.load(std::memory_order_relaxed);
+  seq_.store(seq + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  taken_.store(taken_.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+  lastTaken_.store(frames, std::memory_order_relaxed);
+  lastCallbackNs_.store(nowNs, std::memory_order_relaxed);
+  seq_.store(seq + 2, std::memory_order_release);
+}
+
+std::uint64_t HeardTracker::heard(std::int64_t nowNs, std::size_t deviceFrames, int rate) const {
+  std::uint64_t taken = 0;
+  std::uint64_t lastTaken = 0;
+  std::int64_t callbackNs = 0;
+  for (;;) {
+    const std::uint32_t before = seq_.load(std::memory_order_acquire);
+    taken = taken_.load(std::memory_order_relaxed);
+    lastTaken = lastTaken_.load(std::memory_order_relaxed);
+    callbackNs = lastCallbackNs_.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if ((before & 1) == 0 && before == seq_.load(std::memory_order_relaxed)) {
+      break;
+    }
+  }
+  // The last callback's frames play out over one device period after it.
+  const double elapsedFrames = static_cast<double>(std::max<std::int64_t>(0, nowNs - callbackNs)) * rate / 1e9;
+  const double stillQueued = std::max(0.0, static_cast<double>(deviceFrames) - elapsedFrames);
+  const std::uint64_t queued = std::min<std::uint64_t>(lastTaken, static_cast<std::uint64_t>(stillQueued));
+  return taken - std::min(taken, queued);
+}
+
+std::uint32_t HeardTracker::peak(std::uint64_t end, std::size_t window) const {
+  if (end == 0) {
+    return 0;
+  }
+  const std::uint64_t begin = end > window ? end - window : 0;
+  std::uint32_t left = 0;
+  std::uint32_t right = 0;
+  for (std::uint64_t block = begin / kBlockFrames; block <= (end - 1) / kBlockFrames; ++block) {
+    const std::uint64_t value = blocks_[block % kBlocks].load(std::memory_order_acquire);
+    if ((value >> 32) != block + 1) {
+      continue;  // not played yet, or already overwritten
+    }
+    left = std::max<std::uint32_t>(left, value & 0xFFFF);
+    right = std::max<std::uint32_t>(right, (value >> 16) & 0xFFFF);
+  }
+  return left | (right << 16);
+}
+
+void HeardTracker::reset(std::uint64_t frame) {
+  taken_.store(frame, std::memory_order_relaxed);
+  lastTaken_.store(0, std::memory_order_relaxed);
+  for (auto& block : blocks_) {
+    block.store(0, std::memory_order_relaxed);
+  }
+  blockFrame_ = frame;
+  blockLeft_ = blockRight_ = 0.0f;
+}
+
+}  // namespace tonaro::audiolib

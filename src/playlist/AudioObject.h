@@ -1,0 +1,69 @@
+#pragma once
+
+// TAudioObject: the player object. The audio engine extended with the
+// playlist and the index of the current entry; the window makes every
+// playback and playlist call through the one instance of it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "audio/AudioEngine.h"
+#include "playlist/PlayListClass.h"
+
+namespace tonaro {
+
+class TAudioObject : public TAudioEngine {
+ public:
+  // Opens the output device through `library` (which must outlive this
+  // object) and starts with an empty playlist and index 0.
+  TAudioObject(AudioLibrary& library, WindowHandle windowHandle);
+  ~TAudioObject() override;
+
+  // A playable file or address plays at once and is appended; a list file is
+  // appended without playing; anything else changes nothing.
+  void OpenArgument(const std::string& Argument);
+  // Appends the playable files and the entries of the list files among
+  // FileNames, then plays the first entry added. Adding nothing changes
+  // nothing (index kept, nothing starts).
+  void AddFiles(const std::vector<std::string>& FileNames);
+  // Reads a ".pls" or ".m3u" list (extension without letter case); Clear
+  // replaces the playlist. A replacing load puts the index before the first
+  // entry so that the next step starts the new list's first entry.
+  void LoadList(const std::string& FileName, bool Clear);
+  // Writes the playlist as a PLS file. False when it could not be written;
+  // Playlist().LastError() then holds the reason.
+  bool SaveList(const std::string& FileName);
+
+  // Ignores an index outside the playlist.
+  void PlayIndex(int Index);
+  // Step by one entry with wrap-around and play it; nothing on an empty
+  // playlist. From an index outside the list (a shorter list replaced a
+  // longer one) the step starts the first, respectively the last entry.
+  void PlayNext();
+  void PlayPrevious();
+
+  int Count() const;
+  // Leaves Text unchanged for an index beyond the end.
+  void GetEntryText(int Index, std::string& Text) const;
+
+  std::string GetFilter() const override;
+
+  int CurrentIndex() const { return FCurrentIndex; }
+  const TPlaylist& Playlist() const { return FPlaylist; }
+
+ private:
+  // Hands the file to the matching list reader; false when its extension
+  // names no list format (nothing was read).
+  bool ReadListFile(const std::string& FileName, bool Clear);
+  void PlayCurrent();
+
+  TPlaylist FPlaylist;
+  std::int32_t FCurrentIndex = 0;
+};
+
+// True when the extension of Name (ASCII letters without case) is ".PLS" or
+// ".M3U".
+bool IsListFileName(const std::string& Name);
+
+}  // namespace tonaro

@@ -1,0 +1,66 @@
+// The main window's display timer (time, title, rates) and meter timer.
+
+#include <QTimer>
+
+#include "ui/DisplayRules.h"
+#include "ui/FormatTime.h"
+#include "ui/TextDecoding.h"
+#include "ui/main.h"
+#include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/LevelBar.h"
+#include "ui/widgets/SpectrumDisplay.h"
+#include "ui/widgets/StatusBar.h"
+
+namespace tonaro::ui {
+
+void TFormPlayer::TimerDisplayTimer() {
+  SB->setPanelText(1, FormatTime(Player->GetPosition() / 1000));
+
+  const QString title = DecodeText(Player->GetTitle(Player->FileName));
+  int lineLength = 0;
+  if (!title.isEmpty()) {
+    const QString text = TitleLine(title, Player->GetLength());
+    lineLength = int(text.size());
+    if (text != FTitleText) {
+      FScrollText = text;
+      FTitleText = text;
+    } else {
+      FScrollText = RotateLeft(FScrollText);
+    }
+  } else {
+    FTitleText = QStringLiteral("Tonaro");
+    FScrollText = QStringLiteral("Tonaro");
+  }
+  CaptionPanel->setText(FTitleText + QStringLiteral(" - Tonaro"));
+  // The scrolling title has no panel of its own; it shows where the caption
+  // strip's text may be cut short.
+  // Tooltips take markup as rich text; titles come from files and streams.
+  CaptionPanel->setToolTip(QStringLiteral("<p style='white-space:pre'>") +
+                           ScrollingTitleToShow(FTitleText, FScrollText, lineLength).toHtmlEscaped() +
+                           QStringLiteral("</p>"));
+
+  SB->setPanelText(2, QString::number(Player->SampleRate / 1000) + QStringLiteral("khz"));
+  SB->setPanelText(3, QString::number(Player->GetBitRate()) + QStringLiteral("kBs"));
+}
+
+void TFormPlayer::TimerVUTimer() {
+  std::int32_t right = 0;
+  std::int32_t left = 0;
+  Player->GetLevels(right, left);
+  L1->setPosition(left);
+  R1->setPosition(right);
+  const ZoneShares shares = NextSpectrumShares(left, right, FSpectrumShares);
+  vrsp->setZoneShares(shares.first, shares.second);
+
+  // Once a tick has changed nothing and nothing plays, the next ticks would
+  // show the same; sleep until a handler wakes the timer.
+  const bool unchanged = left == FLastLeft && right == FLastRight &&
+                         shares.first == FSpectrumShares.first &&
+                         shares.second == FSpectrumShares.second;
+  FSpectrumShares = shares;
+  FLastLeft = left;
+  FLastRight = right;
+  if (Player->State != asPlaying && unchanged) TimerVU->stop();
+}
+
+}  // namespace tonaro::ui

@@ -1,0 +1,325 @@
+#include "ui/main.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QThread>
+#include <QTimer>
+
+#include "ui/ListFolder.h"
+#include "ui/MakerLinks.h"
+#include "ui/NativeName.h"
+#include "ui/UserMessages.h"
+#include "ui/widgets/BusyBlocks.h"
+#include "ui/widgets/BusyRing.h"
+#include "ui/widgets/ButtonGlyph.h"
+#include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/DesignScale.h"
+#include "ui/widgets/LevelBar.h"
+#include "ui/widgets/ListPane.h"
+#include "ui/widgets/ProductLabel.h"
+#include "ui/widgets/SeekBar.h"
+#include "ui/widgets/SpectrumDisplay.h"
+#include "ui/widgets/StatusBar.h"
+
+namespace tonaro::ui {
+
+namespace {
+
+constexpr int kStatInterval = 250;
+constexpr int kDisplayInterval = 250;
+constexpr int kMeterInterval = 33;
+constexpr int kClosingPauseMs = 500;
+
+}  // namespace
+
+TFormPlayer::TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+                         UserMessages* messages, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
+  if (messages == nullptr) {
+    FOwnMessages = std::make_unique<MessageBoxes>(this);
+    messages = FOwnMessages.get();
+  }
+  FMessages = messages;
+  FExecutableDir = QCoreApplication::applicationDirPath();
+  FClosingPause = [] { QThread::msleep(kClosingPauseMs); };
+
+  setObjectName(QStringLiteral("FormPlayer"));
+  setWindowTitle(QStringLiteral("Tonaro"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xF4F4F4));
+  setPalette(pal);
+
+  CreateComponents();
+  CreateMenus();
+  CreateTimers();
+  FormCreate(library, arguments);
+}
+
+TFormPlayer::~TFormPlayer() = default;
+
+void TFormPlayer::CreateComponents() {
+  CaptionPanel = new CaptionStrip(this);
+  CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
+  CaptionPanel->setText(QStringLiteral("Tonaro"));
+  connect(CaptionPanel, &CaptionStrip::closeClicked, this,
+          [this] { Handle([this] { CloseFormBtnClick(); }); });
+  connect(CaptionPanel, &CaptionStrip::minimiseClicked, this, [this] { showMinimized(); });
+
+  vrsp = new SpectrumDisplay(this);
+  vrsp->setObjectName(QStringLiteral("vrsp"));
+
+  TrackVol = new QSlider(Qt::Horizontal, this);
+  TrackVol->setObjectName(QStringLiteral("TrackVol"));
+  TrackVol->setRange(0, 100);
+  TrackVol->setValue(90);  // shown, not sent: the library's own volume applies until moved
+  TrackVol->setTickPosition(QSlider::NoTicks);
+  TrackVol->setCursor(Qt::PointingHandCursor);
+  connect(TrackVol, &QSlider::valueChanged, this, [this] { Handle([this] { TrackVolChange(); }); });
+  connect(TrackVol, &QSlider::sliderReleased, this,
+          [this] { Handle([this] { TrackVolChange(); }); });
+
+  LabelTonaro = new ProductLabel(this);
+  kocka = new BusyBlocks(this);
+  kocka->setObjectName(QStringLiteral("kocka"));
+  krug = new BusyRing(this);
+  krug->setObjectName(QStringLiteral("krug"));
+
+  CreateTransport();
+
+  L1 = new LevelBar(this);
+  L1->setObjectName(QStringLiteral("L1"));
+  R1 = new LevelBar(this);
+  R1->setObjectName(QStringLiteral("R1"));
+
+  ImageTrackPos = new SeekBar(this);
+  ImageTrackPos->setObjectName(QStringLiteral("ImageTrackPos"));
+  connect(ImageTrackPos, &SeekBar::pressed, this, [this](int x, int width, Qt::MouseButton) {
+    Handle([this, x, width] { ImageTrackPosMouseDown(x, width); });
+  });
+
+  ListaPanel = new ListPane(this);
+  ListaPanel->setObjectName(QStringLiteral("ListaPanel"));
+  ListaPanel->setHeaderText(QStringLiteral("Lista izabranih numera"));
+  ListBox = ListaPanel->listBox();
+  ListBox->setObjectName(QStringLiteral("ListBox"));
+
+  SB = new StatusBar(this);
+  SB->setObjectName(QStringLiteral("SB"));
+  SB->setPanelText(0, QString());
+  SB->setPanelText(1, QStringLiteral("00:00"));
+  SB->setPanelText(2, QStringLiteral("0Khz"));
+  SB->setPanelText(3, QStringLiteral("0kBs"));
+  SB->setPanelText(4, QString::fromUtf8(kMakerWebAddress));
+  connect(SB, &StatusBar::clicked, this, [this] { Handle([this] { SBClick(); }); });
+
+  PlaceComponents();
+}
+
+void TFormPlayer::CreateTransport() {
+  struct ButtonDesign {
+    QPushButton** button;
+    const char* name;
+    Glyph glyph;
+    void (TFormPlayer::*handler)();
+  };
+  const ButtonDesign buttons[] = {
+      {&btnPred, "btnPred", Glyph::Previous, &TFormPlayer::btnPredClick},
+      {&btnStart, "btnStart", Glyph::Play, &TFormPlayer::btnStartClick},
+      {&btnPauza, "btnPauza", Glyph::Pause, &TFormPlayer::btnPauzaClick},
+      {&btnStop, "btnStop", Glyph::Stop, &TFormPlayer::btnStopClick},
+      {&btnSled, "btnSled", Glyph::Next, &TFormPlayer::btnSledClick},
+  };
+  for (const ButtonDesign& design : buttons) {
+    auto* button = new QPushButton(this);
+    button->setObjectName(QString::fromLatin1(design.name));
+    button->setIcon(MakeGlyph(design.glyph));
+    button->setIconSize(QSize(Px(16), Px(16)));
+    const auto handler = design.handler;
+    connect(button, &QPushButton::clicked, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+    *design.button = button;
+  }
+  // Adding files comes with the list pane's commands; until then the button
+  // is there but leads nowhere.
+  btnOtvori = new QPushButton(MakeGlyph(Glyph::OpenFolder), QStringLiteral("Otvori"), this);
+  btnOtvori->setObjectName(QStringLiteral("btnOtvori"));
+  btnOtvori->setIconSize(QSize(Px(16), Px(16)));
+  btnOtvori->setEnabled(false);
+}
+
+void TFormPlayer::CreateMenus() {
+  auto addAction = [](QMenu* menu, const char* caption, const char* name, bool enabled) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(enabled);
+    return action;
+  };
+
+  // The list commands come with the list pane's own work; shown, not usable.
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Sauvajlistu1 = addAction(PopupMenu1, "Sačuvaj listu", "Sauvajlistu1", false);
+  Uitajlistu1 = addAction(PopupMenu1, "Učitaj listu", "Uitajlistu1", false);
+  PopupMenu1->addSeparator();
+  Dodajnumeru1 = addAction(PopupMenu1, "Dodaj numeru", "Dodajnumeru1", false);
+  Ukloninumeru1 = addAction(PopupMenu1, "Ukloni numeru", "Ukloninumeru1", false);
+  PopupMenu1->addSeparator();
+  Ispraznilistu1 = addAction(PopupMenu1, "Isprazni listu", "Ispraznilistu1", false);
+  ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(pos)); });
+
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+  // The registration window and the mini panel are not there yet.
+  ReprodukujsaTonaroWindowsExplorer1 =
+      addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
+                "ReprodukujsaTonaroWindowsExplorer1", false);
+  UklonikomanduizWindowsExplorera1 = addAction(
+      PopupMenu2, "Ukloni komandu iz Windows Explorera", "UklonikomanduizWindowsExplorera1", false);
+  PopupMenu2->addSeparator();
+  mnuLista = addAction(PopupMenu2, "Pokaži listu", "mnuLista", true);
+  PopupMenu2->addSeparator();
+  UgasiTonaro1 = addAction(PopupMenu2, "Ugasi Tonaro", "UgasiTonaro1", true);
+  PopupMenu2->addSeparator();
+  Verkan1 = addAction(PopupMenu2, "Verkan", "Verkan1", true);
+  Email1 = addAction(PopupMenu2, "Email", "Email1", true);
+  PopupMenu2->addSeparator();
+  Malipanel1 = addAction(PopupMenu2, "Mali panel", "Malipanel1", false);
+
+  Connect(mnuLista, &TFormPlayer::mnuListaClick);
+  Connect(UgasiTonaro1, &TFormPlayer::CloseFormBtnClick);
+  Connect(Verkan1, &TFormPlayer::Verkan1Click);
+  Connect(Email1, &TFormPlayer::Email1Click);
+}
+
+void TFormPlayer::Connect(QAction* action, void (TFormPlayer::*handler)()) {
+  connect(action, &QAction::triggered, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+}
+
+void TFormPlayer::CreateTimers() {
+  auto makeTimer = [this](const char* name, int interval, void (TFormPlayer::*tick)()) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval);
+    // A tick is not a user event: it must not wake the timers that sleep.
+    connect(timer, &QTimer::timeout, this,
+            [this, tick] { RunHandler(*FMessages, [this, tick] { (this->*tick)(); }); });
+    timer->start();  // the first tick comes with the message loop
+    return timer;
+  };
+  Timer_Stat = makeTimer("Timer_Stat", kStatInterval, &TFormPlayer::Timer_StatTimer);
+  TimerDisplay = makeTimer("TimerDisplay", kDisplayInterval, &TFormPlayer::TimerDisplayTimer);
+  TimerVU = makeTimer("TimerVU", kMeterInterval, &TFormPlayer::TimerVUTimer);
+  // Wakes from the other two are not needed for the display timer: it keeps
+  // the scrolling title moving and so runs all the time.
+}
+
+void TFormPlayer::PlaceComponents() {
+  vrsp->setGeometry(PxRect(12, 16, 225, 57));
+  TrackVol->setGeometry(PxRect(12, 78, 225, 11));
+  LabelTonaro->setGeometry(PxRect(12, 92, 100, 34));
+  kocka->setGeometry(PxRect(116, 96, 93, 30));
+  krug->setGeometry(PxRect(216, 96, 30, 30));
+  btnPred->setGeometry(PxRect(4, 128, 28, 24));
+  btnStart->setGeometry(PxRect(36, 128, 28, 24));
+  btnPauza->setGeometry(PxRect(68, 128, 28, 24));
+  btnStop->setGeometry(PxRect(100, 128, 28, 24));
+  btnSled->setGeometry(PxRect(132, 128, 28, 24));
+  btnOtvori->setGeometry(PxRect(164, 128, 81, 24));
+  L1->setGeometry(PxRect(4, 156, 241, 14));
+  R1->setGeometry(PxRect(4, 172, 241, 14));
+  ImageTrackPos->setGeometry(PxRect(4, 188, 242, 14));
+  ListaPanel->setGeometry(PxRect(256, 20, 245, 181));
+}
+
+void TFormPlayer::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  PlaceFullWidth();
+}
+
+void TFormPlayer::PlaceFullWidth() {
+  // The caption strip and the status bar always span the full width.
+  CaptionPanel->setGeometry(0, 0, width(), Px(15));
+  SB->setGeometry(0, height() - Px(19), width(), Px(19));
+}
+
+void TFormPlayer::SetWidthDesign(int designWidth) {
+  setFixedSize(Px(designWidth), Px(kHeight));
+  PlaceFullWidth();
+}
+
+void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments) {
+  SetWidthDesign(kNarrowWidth);
+  Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
+  const QString argument = arguments.isEmpty() ? QString() : arguments.front();
+  Player->OpenArgument(argument.isEmpty() ? std::string() : ToPlayerName(argument));
+  Player->PlayFile(Player->FileName);
+  SetBusy(true);
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void TFormPlayer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A window coming back from being minimised is not a new showing.
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFormPlayer::FormShow() {
+  SetBusy(false);
+  FListFolder = EnsureListFolder(FExecutableDir);
+}
+
+void TFormPlayer::SetBusy(bool on) {
+  krug->setActive(on);
+  kocka->setActive(on);
+}
+
+void TFormPlayer::Handle(const std::function<void()>& handler) {
+  RunHandler(*FMessages, handler);
+  WakeTimers();
+}
+
+void TFormPlayer::contextMenuEvent(QContextMenuEvent* event) {
+  PopupMenu2->popup(event->globalPos());
+  event->accept();
+}
+
+void TFormPlayer::closeEvent(QCloseEvent* event) {
+  // The window system's close ends the program as the close button does.
+  event->ignore();
+  Handle([this] { CloseFormBtnClick(); });
+}
+
+void TFormPlayer::CloseFormBtnClick() {
+  Player->Stop();
+  SetBusy(false);
+  FClosingPause();
+  emit terminateRequested();
+}
+
+void TFormPlayer::mnuListaClick() {
+  FListShown = !FListShown;
+  SetWidthDesign(FListShown ? kWideWidth : kNarrowWidth);
+  mnuLista->setText(FListShown ? QStringLiteral("Ugasi listu") : QStringLiteral("Pokaži listu"));
+}
+
+void TFormPlayer::SBClick() { OpenInBrowser(QString::fromUtf8(kMakerWebAddress)); }
+
+void TFormPlayer::Email1Click() { StartMail(*FMessages); }
+
+void TFormPlayer::Verkan1Click() { OpenProgramsPage(); }
+
+}  // namespace tonaro::ui

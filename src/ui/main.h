@@ -1,0 +1,173 @@
+#pragma once
+
+// TFormPlayer: the main window. A borderless window laid out in design units
+// of a 120-dpi layout, holding the transport buttons, the meters, the seek
+// bar, the status bar and the list pane, and the single player object.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "audio/AudioLibrary.h"
+#include "playlist/AudioObject.h"
+#include "ui/DisplayRules.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace tonaro::ui {
+
+class BusyBlocks;
+class BusyRing;
+class CaptionStrip;
+class LevelBar;
+class ListPane;
+class ProductLabel;
+class SeekBar;
+class SpectrumDisplay;
+class StatusBar;
+class UserMessages;
+
+class TFormPlayer : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Creates the window hidden and runs FormCreate: the player object on
+  // `library` (which must outlive the window), then the first of
+  // `arguments` is opened and played. `messages` answers the message boxes
+  // (null: real boxes).
+  TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+              UserMessages* messages = nullptr, QWidget* parent = nullptr);
+  ~TFormPlayer() override;
+
+  TAudioObject& player() { return *Player; }
+
+  // Design widths of the window with the list pane hidden and shown.
+  static constexpr int kNarrowWidth = 250;
+  static constexpr int kWideWidth = 514;
+  static constexpr int kHeight = 223;
+
+  bool listShown() const { return FListShown; }
+  const QString& scrollText() const { return FScrollText; }
+  const QString& titleText() const { return FTitleText; }
+  // The folder for saved lists, known once the window has been shown.
+  const QString& listFolder() const { return FListFolder; }
+  // Overrides where the list folder goes (tests); default: the executable's.
+  void setExecutableDir(const QString& dir) { FExecutableDir = dir; }
+  // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
+  void setClosingPause(std::function<void()> pause) { FClosingPause = std::move(pause); }
+
+  // Handlers, one per event of the window's design.
+  void btnStartClick();
+  void btnPauzaClick();
+  void btnStopClick();
+  void btnSledClick();
+  void btnPredClick();
+  void ImageTrackPosMouseDown(int x, int width);
+  void TrackVolChange();
+  void Timer_StatTimer();
+  void TimerDisplayTimer();
+  void TimerVUTimer();
+  void mnuListaClick();
+  void CloseFormBtnClick();
+  void SBClick();
+  void Email1Click();
+  void Verkan1Click();
+
+  // Components, named as in the window's design.
+  CaptionStrip* CaptionPanel = nullptr;
+  SpectrumDisplay* vrsp = nullptr;
+  QSlider* TrackVol = nullptr;
+  ProductLabel* LabelTonaro = nullptr;
+  BusyBlocks* kocka = nullptr;
+  BusyRing* krug = nullptr;
+  QPushButton* btnPred = nullptr;
+  QPushButton* btnStart = nullptr;
+  QPushButton* btnPauza = nullptr;
+  QPushButton* btnStop = nullptr;
+  QPushButton* btnSled = nullptr;
+  QPushButton* btnOtvori = nullptr;
+  LevelBar* L1 = nullptr;
+  LevelBar* R1 = nullptr;
+  SeekBar* ImageTrackPos = nullptr;
+  ListPane* ListaPanel = nullptr;
+  QListWidget* ListBox = nullptr;
+  StatusBar* SB = nullptr;
+  QTimer* Timer_Stat = nullptr;
+  QTimer* TimerDisplay = nullptr;
+  QTimer* TimerVU = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  // PopupMenu1
+  QAction* Sauvajlistu1 = nullptr;
+  QAction* Uitajlistu1 = nullptr;
+  QAction* Dodajnumeru1 = nullptr;
+  QAction* Ukloninumeru1 = nullptr;
+  QAction* Ispraznilistu1 = nullptr;
+  // PopupMenu2
+  QAction* ReprodukujsaTonaroWindowsExplorer1 = nullptr;
+  QAction* UklonikomanduizWindowsExplorera1 = nullptr;
+  QAction* mnuLista = nullptr;
+  QAction* UgasiTonaro1 = nullptr;
+  QAction* Verkan1 = nullptr;
+  QAction* Email1 = nullptr;
+  QAction* Malipanel1 = nullptr;
+
+ signals:
+  // The program is to end (the close button or "Ugasi Tonaro").
+  void terminateRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  void CreateComponents();
+  void CreateTransport();
+  void CreateMenus();
+  void CreateTimers();
+  void PlaceComponents();
+  void PlaceFullWidth();
+  void FormCreate(AudioLibrary& library, const QStringList& arguments);
+  void FormShow();
+  void SetBusy(bool on);
+  void SetWidthDesign(int designWidth);
+  // Runs a user-event handler under the general error report, then wakes
+  // the timers that sleep while nothing they show can change.
+  void Handle(const std::function<void()>& handler);
+  void WakeTimers();
+  void Connect(QAction* action, void (TFormPlayer::*handler)());
+
+  std::unique_ptr<UserMessages> FOwnMessages;
+  UserMessages* FMessages = nullptr;
+  std::unique_ptr<TAudioObject> Player;
+  QString FScrollText;
+  QString FTitleText;
+  bool FListShown = false;
+  QString FExecutableDir;
+  QString FListFolder;
+  std::function<void()> FClosingPause;
+  ZoneShares FSpectrumShares;
+  // What the sleeping timers last saw; they stop while it stays the same
+  // and nothing plays.
+  struct StatInputs {
+    std::int32_t length = -1;
+    std::int32_t position = -1;
+    std::int32_t state = -1;
+    bool operator==(const StatInputs&) const = default;
+  };
+  StatInputs FLastStat;
+  std::int32_t FLastLeft = -1;
+  std::int32_t FLastRight = -1;
+};
+
+}  // namespace tonaro::ui

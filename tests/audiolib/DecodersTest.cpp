@@ -1,0 +1,174 @@
+// Each decoder through the whole playback path: the length it claims, the
+// frames that really come out, the format, the bit rate.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <functional>
+
+#include "audio/lib/OfflineRenderer.h"
+#include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audiolib/Fixtures.h"
+
+namespace tonaro::audiolib {
+namespace {
+
+using testing::SineSpec;
+
+struct StreamCase {
+  std::string name;
+  std::function<bool(const std::string&)> write;
+  std::int64_t truthOutputFrames;  // at 44100 Hz
+  std::int64_t tolerance;          // output frames
+  int rate;
+  int channels;
+  std::uint32_t bitRate;           // kbit/s, 0: only "not zero"
+  std::uint32_t bitRateTolerance;
+  bool needsLame = false;
+};
+
+SineSpec Sine(int rate, int channels, double seconds) {
+  SineSpec sine;
+  sine.rate = rate;
+  sine.channels = channels;
+  sine.frames = static_cast<std::int64_t>(seconds * rate);
+  return sine;
+}
+
+std::function<bool(const std::string&)> Wav(int rate, int channels, double seconds, int format) {
+  return [=](const std::string& path) { return testing::WriteSineSndfile(path, Sine(rate, channels, seconds), format); };
+}
+
+std::function<bool(const std::string&)> Ogg(int rate, int channels, double seconds) {
+  return [=](const std::string& path) { return testing::WriteSineOgg(path, Sine(rate, channels, seconds)); };
+}
+
+std::function<bool(const std::string&)> Mp3(int rate, double seconds, const std::string& options) {
+  return [=](const std::string& path) { return testing::WriteSineMp3(path, Sine(rate, 2, seconds), options); };
+}
+
+std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
+  return [=](const std::string& path) { return testing::WriteBytes(path, testing::MakeSilentMpeg(layer, frames)); };
+}
+
+constexpr int kMpegFrame = 1152;
+
+std::vector<StreamCase> Cases() {
+  const int wav = SF_FORMAT_WAV;
+  return {
+      {"wav_u8_mono_22050", Wav(22050, 1, 0.5, wav | SF_FORMAT_PCM_U8), 22050, 2, 22050, 1, 176, 2},
+      {"wav_16_stereo", Wav(44100, 2, 0.5, wav | SF_FORMAT_PCM_16), 22050, 0, 44100, 2, 1411, 2},
+      {"wav_24", Wav(44100, 2, 0.25, wav | SF_FORMAT_PCM_24), 11025, 0, 44100, 2, 2117, 2},
+      {"wav_32", Wav(44100, 2, 0.25, wav | SF_FORMAT_PCM_32), 11025, 0, 44100, 2, 2822, 2},
+      {"wav_float", Wav(44100, 2, 0.25, wav | SF_FORMAT_FLOAT), 11025, 0, 44100, 2, 2822, 2},
+      {"wavex_16", Wav(44100, 2, 0.25, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16), 11025, 0, 44100, 2, 1411, 2},
+      {"wav_ima_adpcm", Wav(44100, 2, 0.5, wav | SF_FORMAT_IMA_ADPCM), 22050, 1100, 44100, 2, 0, 0},
+      {"wav_ms_adpcm", Wav(44100, 2, 0.5, wav | SF_FORMAT_MS_ADPCM), 22050, 1100, 44100, 2, 0, 0},
+      {"wav_48000_mono", Wav(48000, 1, 0.5, wav | SF_FORMAT_PCM_16), 22050, 2, 48000, 1, 768, 2},
+      {"wav_6_channels", Wav(44100, 6, 0.25, wav | SF_FORMAT_PCM_16), 11025, 0, 44100, 6, 4234, 3},
+      {"ogg_stereo", Ogg(44100, 2, 0.5), 22050, 0, 44100, 2, 0, 0},
+      {"ogg_mono_22050", Ogg(22050, 1, 0.5), 22050, 2, 22050, 1, 0, 0},
+      {"mp3_cbr_128", Mp3(44100, 1.0, "-b 128"), 44100, 2, 44100, 2, 128, 3, true},
+      {"mp3_vbr_xing", Mp3(44100, 1.0, "-V 4"), 44100, 2, 44100, 2, 0, 0, true},
+      // Without a Xing/LAME header the encoder's delay and padding stay in.
+      {"mp3_vbr_no_xing", Mp3(44100, 1.0, "-V 4 -t"), 44100, 2 * kMpegFrame, 44100, 2, 0, 0, true},
+      {"mp3_48000", Mp3(48000, 1.0, "-b 192"), 44100, 2, 48000, 2, 192, 3, true},
+      {"mp2_silence", SilentMpeg(2, 40), 40 * kMpegFrame, 2, 44100, 2, 128, 0},
+      {"mp1_silence", SilentMpeg(1, 60), 60 * 384, 2, 44100, 2, 128, 0},
+  };
+}
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamDecoderTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamDecoderTest, LengthFormatAndFramesMatchTheFile) {
+  const StreamCase& c = GetParam();
+  if (c.needsLame && !testing::HaveLame()) {
+    GTEST_SKIP() << "lame is not installed";
+  }
+  testing::TempDir dir;
+  const std::string path = dir.path(c.name + ".bin");  // the name says nothing of the kind
+  ASSERT_TRUE(c.write(path));
+
+  auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_FALSE(decoder->isModule());
+  EXPECT_EQ(decoder->format().rate, c.rate);
+  EXPECT_EQ(decoder->format().channels, c.channels);
+  const auto length = static_cast<std::int64_t>(OutputLengthFrames(*decoder));
+  EXPECT_NEAR(length, c.truthOutputFrames, c.tolerance);
+  if (c.bitRate != 0) {
+    EXPECT_NEAR(decoder->bitRateKbps(), c.bitRate, c.bitRateTolerance);
+  } else {
+    EXPECT_GT(decoder->bitRateKbps(), 0u);
+  }
+
+  OfflineRenderer renderer(std::move(decoder));
+  const auto rendered = static_cast<std::int64_t>(renderer.renderToEnd(10 * kOutputRate));
+  EXPECT_TRUE(renderer.finished());
+  EXPECT_NEAR(rendered, length, 2);
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
+  // Nothing is a module that is a stream.
+  EXPECT_EQ(OpenModuleSourceDecoder(OpenFileSource(path, 0, 0)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StreamDecoderTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
+  testing::TempDir dir;
+  const std::string path = dir.path("song.wav");  // a wrong extension
+  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+
+  EXPECT_EQ(OpenStreamDecoder(OpenFileSource(path, 0, 0)), nullptr);
+  auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_TRUE(decoder->isModule());
+  const std::int64_t truth = std::llround(16 * 0.12 * kOutputRate);  // 16 rows, speed 6, 125 BPM
+  EXPECT_NEAR(decoder->lengthFrames(), truth, 2);
+
+  OfflineRenderer renderer(std::move(decoder));
+  std::vector<float> first(2 * 4096);
+  renderer.render(first.data(), 4096);
+  float peak = 0;
+  for (float s : first) {
+    peak = std::max(peak, std::abs(s));
+  }
+  EXPECT_GT(peak, 0.05f) << "the sample plays";
+  // Played once: it ends instead of repeating.
+  const auto rest = static_cast<std::int64_t>(renderer.renderToEnd(20 * kOutputRate));
+  EXPECT_TRUE(renderer.finished());
+  EXPECT_EQ(rest + 4096, truth);
+}
+
+TEST(ModuleDecoderTest, ModuleLargerThanTheCapIsRefusedWithoutReadingIt) {
+  testing::TempDir dir;
+  const std::string path = dir.path("huge.mod");
+  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+  std::filesystem::resize_file(path, 65ull * 1024 * 1024);  // sparse: costs no disk
+  EXPECT_EQ(OpenModuleSourceDecoder(OpenFileSource(path, 0, 0)), nullptr);
+}
+
+TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
+  testing::TempDir dir;
+  const std::string wav = dir.path("a.wav");
+  ASSERT_TRUE(testing::WriteSineSndfile(wav, Sine(44100, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  auto bytes = testing::ReadBytes(wav);
+  std::vector<std::uint8_t> padded(1000 + bytes.size() + 777, 0x33);
+  std::fill(padded.begin(), padded.begin() + 1000, 0x55);
+  std::copy(bytes.begin(), bytes.end(), padded.begin() + 1000);
+  const std::string path = dir.path("padded.bin");
+  ASSERT_TRUE(testing::WriteBytes(path, padded));
+
+  auto decoder = OpenStreamDecoder(OpenFileSource(path, 1000, bytes.size()));
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->lengthFrames(), 11025);
+  auto memory = OpenStreamDecoder(OpenMemorySource(bytes));
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory->lengthFrames(), 11025);
+}
+
+}  // namespace
+}  // namespace tonaro::audiolib

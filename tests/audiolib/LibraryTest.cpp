@@ -1,0 +1,347 @@
+// The real library on SDL's dummy driver, which plays in real time: what
+// the engine relies on. Waits are short; positions allow for the driver's
+// period (46 ms) and scheduling.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "audio/lib/CreateAudioLibrary.h"
+#include "audiolib/Fixtures.h"
+
+namespace tonaro {
+namespace {
+
+constexpr double kBytesPerSecond = 176400.0;
+constexpr std::uint32_t kStreamFlags = audioflags::StreamAllowFx;
+constexpr std::uint32_t kMusicFlags = audioflags::MusicAllowFx;
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+    ASSERT_TRUE(lib->Start());
+  }
+
+  std::string Wav(double seconds, double amplitude = 0.5, const std::string& name = "tone.wav") {
+    testing::SineSpec sine;
+    sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
+    sine.amplitude = amplitude;
+    const std::string path = dir.path(name);
+    EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    return path;
+  }
+
+  std::string Mod(const std::string& name) {
+    const std::string path = dir.path(name);
+    EXPECT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+    return path;
+  }
+
+  double Seconds(AudioHandle handle) {
+    return lib->ChannelBytes2Seconds(handle, lib->ChannelGetPosition(handle));
+  }
+
+  // Waits until `done` holds, at most `ms` milliseconds.
+  template <typename Done>
+  bool WaitFor(Done done, int ms) {
+    for (int waited = 0; waited < ms; waited += 5) {
+      if (done()) {
+        return true;
+      }
+      Wait(5);
+    }
+    return done();
+  }
+
+  testing::TempDir dir;
+  std::unique_ptr<AudioLibrary> lib;
+};
+
+TEST(LibraryWithoutDeviceTest, EverythingIsHarmlessBeforeInit) {
+  testing::TempDir dir;
+  auto lib = CreateAudioLibrary();
+  EXPECT_FALSE(lib->Start());
+  EXPECT_FALSE(lib->Stop());
+  EXPECT_FALSE(lib->Free());
+  const std::string path = dir.path("a.wav");
+  testing::SineSpec sine;
+  ASSERT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  EXPECT_EQ(lib->StreamCreateFile(false, path, 0, 0, kStreamFlags), 0u) << "no device, no stream";
+  EXPECT_EQ(lib->ChannelGetLevel(0), 0u);
+  EXPECT_FLOAT_EQ(lib->SetBufferLength(0.3f), 0.3f);
+}
+
+TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto lib = CreateAudioLibrary();
+  ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+  EXPECT_FALSE(lib->Init(-1, 44100, 0, nullptr));
+  EXPECT_TRUE(lib->Free());
+  EXPECT_FALSE(lib->Free());
+  EXPECT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+}
+
+TEST_F(LibraryTest, FreeReleasesChannelsAndANewInitStartsClean) {
+  const std::string wav = Wav(1.0);
+  const AudioHandle before = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(before, false, 0));
+  Wait(60);
+  ASSERT_TRUE(lib->Free());
+  EXPECT_EQ(lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags), 0u) << "no device after Free";
+  ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+  EXPECT_FALSE(lib->StreamPlay(before, false, 0)) << "handles of before are gone";
+  const AudioHandle after = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  ASSERT_NE(after, 0u);
+  EXPECT_NE(after, before);
+  ASSERT_TRUE(lib->StreamPlay(after, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(after) > 0; }, 2000));
+}
+
+TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(lib->ChannelGetPosition(h), 0u);
+  Wait(100);
+  EXPECT_EQ(lib->ChannelGetPosition(h), 0u) << "not started yet";
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  for (int i = 0; i < 4; ++i) {
+    Wait(100);
+    const double position = Seconds(h);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // Never ahead of the clock (the decoder runs half a second ahead);
+    // behind it by at most a device period and some scheduling.
+    EXPECT_LE(position, elapsed + 0.03);
+    EXPECT_GE(position, elapsed - 0.3);
+  }
+  EXPECT_GT(Seconds(h), 0.1);
+  EXPECT_EQ(lib->ChannelGetPosition(h) % 4, 0u);
+}
+
+TEST_F(LibraryTest, PauseHoldsThePositionAndResumeGoesOn) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  Wait(200);
+  ASSERT_TRUE(lib->ChannelPause(h));
+  Wait(60);  // what was already in the device plays out
+  const ByteCount held = lib->ChannelGetPosition(h);
+  EXPECT_GT(held, 0u);
+  Wait(250);
+  EXPECT_EQ(lib->ChannelGetPosition(h), held);
+  EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while paused";
+  ASSERT_TRUE(lib->ChannelResume(h));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
+}
+
+TEST_F(LibraryTest, StopKeepsThePositionPauseThenChangesNothingAndResumeContinues) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  Wait(200);
+  ASSERT_TRUE(lib->ChannelStop(h));
+  Wait(60);
+  const ByteCount held = lib->ChannelGetPosition(h);
+  EXPECT_GT(held, 0u);
+  EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
+  Wait(150);
+  EXPECT_EQ(lib->ChannelGetPosition(h), held);
+  ASSERT_TRUE(lib->ChannelResume(h));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
+}
+
+TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  Wait(100);
+  const ByteCount target = lib->ChannelSeconds2Bytes(h, 2.0);
+  EXPECT_EQ(target, 352800u);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(lib->ChannelSetPosition(h, target));
+  const double atOnce = Seconds(h);
+  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(atOnce, 2.0);
+  EXPECT_LE(atOnce, 2.0 + elapsed + 0.001);
+  EXPECT_TRUE(WaitFor([&] { return Seconds(h) > 2.1; }, 2000));
+  EXPECT_FALSE(lib->ChannelSetPosition(h, lib->StreamGetLength(h) + 4)) << "past the end";
+  EXPECT_GT(Seconds(h), 2.1) << "a failed seek leaves the position";
+}
+
+TEST_F(LibraryTest, AtTheEndThePositionStandsAtTheLength) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(0.3), 0, 0, kStreamFlags);
+  const ByteCount length = lib->StreamGetLength(h);
+  EXPECT_EQ(length, static_cast<ByteCount>(0.3 * 44100) * 4);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) == length; }, 1500));
+  Wait(100);
+  EXPECT_EQ(lib->ChannelGetPosition(h), length);
+}
+
+TEST_F(LibraryTest, LevelsOfAFullScaleSineAndOfSilence) {
+  const AudioHandle loud = lib->StreamCreateFile(false, Wav(2.0, 1.0, "loud.wav"), 0, 0, kStreamFlags);
+  const AudioHandle quiet = lib->StreamCreateFile(false, Wav(2.0, 0.0, "quiet.wav"), 0, 0, kStreamFlags);
+  EXPECT_EQ(lib->ChannelGetLevel(loud), 0u) << "not playing";
+  ASSERT_TRUE(lib->StreamPlay(loud, false, 0));
+  ASSERT_TRUE(lib->StreamPlay(quiet, false, 0));
+  ASSERT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(loud) > 20000; }, 1000));
+  const std::uint32_t level = lib->ChannelGetLevel(loud);
+  EXPECT_GT(level & 0xFFFF, 32000u);
+  EXPECT_LE(level & 0xFFFF, 32768u);
+  EXPECT_GT(level >> 16, 32000u);
+  EXPECT_LE(level >> 16, 32768u);
+  EXPECT_EQ(lib->ChannelGetLevel(quiet), 0u);
+  EXPECT_EQ(lib->ChannelGetLevel(0), 0u);
+}
+
+TEST_F(LibraryTest, ModulesAreFoundByContentAndKindsAreKeptApart) {
+  const std::string mod = Mod("song.wav");  // a wrong extension
+  EXPECT_EQ(lib->StreamCreateFile(false, mod, 0, 0, kStreamFlags), 0u);
+  const AudioHandle music = lib->MusicLoad(false, mod, 0, 0, kMusicFlags);
+  ASSERT_NE(music, 0u);
+  EXPECT_NEAR(double(lib->MusicGetLength(music, true)), 1.92 * kBytesPerSecond, 8.0);
+  const AudioHandle stream = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
+  ASSERT_NE(stream, 0u);
+  EXPECT_EQ(lib->MusicLoad(false, Wav(1.0, 0.5, "other.wav"), 0, 0, kMusicFlags), 0u);
+
+  // Stream calls on a module and music calls on a stream fail without effect.
+  EXPECT_FALSE(lib->StreamPlay(music, false, 0));
+  EXPECT_FALSE(lib->MusicPlay(stream));
+  EXPECT_EQ(lib->StreamGetLength(music), 0u);
+  EXPECT_EQ(lib->MusicGetLength(stream, true), 0u);
+  EXPECT_FALSE(lib->StreamGetTags(music, tagtype::HttpHeaders).has_value());
+  EXPECT_FALSE(lib->StreamFree(music));
+  EXPECT_FALSE(lib->MusicFree(stream));
+  ASSERT_TRUE(lib->MusicPlay(music));
+  ASSERT_TRUE(lib->StreamPlay(stream, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(music) > 0 && lib->ChannelGetPosition(stream) > 0; }, 2000));
+  EXPECT_TRUE(lib->MusicFree(music));
+  EXPECT_TRUE(lib->StreamFree(stream));
+}
+
+TEST_F(LibraryTest, HandleZeroAndFreedHandlesFailWithoutEffect) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
+  const AudioHandle fx = lib->ChannelSetFX(h, fxtype::ParamEq);
+  ASSERT_NE(fx, 0u);
+  ASSERT_TRUE(lib->StreamFree(h));
+  for (AudioHandle bad : {AudioHandle{0}, h, AudioHandle{987654}}) {
+    EXPECT_FALSE(lib->StreamPlay(bad, false, 0));
+    EXPECT_FALSE(lib->MusicPlay(bad));
+    EXPECT_FALSE(lib->StreamFree(bad));
+    EXPECT_FALSE(lib->MusicFree(bad));
+    EXPECT_EQ(lib->StreamGetLength(bad), 0u);
+    EXPECT_EQ(lib->MusicGetLength(bad, true), 0u);
+    EXPECT_FALSE(lib->StreamGetTags(bad, tagtype::IcyMetadata).has_value());
+    EXPECT_EQ(lib->ChannelGetPosition(bad), 0u);
+    EXPECT_LT(lib->ChannelBytes2Seconds(bad, 176400), 0.0);
+    EXPECT_EQ(lib->ChannelSeconds2Bytes(bad, 1.0), 0u);
+    EXPECT_FALSE(lib->ChannelSetPosition(bad, 0));
+    EXPECT_FALSE(lib->ChannelPause(bad));
+    EXPECT_FALSE(lib->ChannelResume(bad));
+    EXPECT_FALSE(lib->ChannelStop(bad));
+    EXPECT_EQ(lib->ChannelGetLevel(bad), 0u);
+    EXPECT_EQ(lib->ChannelSetFX(bad, fxtype::ParamEq), 0u);
+    EXPECT_EQ(lib->ChannelGetBitRate(bad), 0u);
+  }
+  ParamEqParameters params;
+  EXPECT_FALSE(lib->FXSetParameters(fx, {1000.0f, 3.0f, 2.0f})) << "effects go with their channel";
+  EXPECT_FALSE(lib->FXGetParameters(fx, params));
+  EXPECT_FALSE(lib->FXGetParameters(0, params));
+}
+
+TEST_F(LibraryTest, ConversionsCountSixteenBitStereoAt44100) {
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
+  EXPECT_DOUBLE_EQ(lib->ChannelBytes2Seconds(h, 176400), 1.0);
+  EXPECT_DOUBLE_EQ(lib->ChannelBytes2Seconds(h, 0), 0.0);
+  EXPECT_EQ(lib->ChannelSeconds2Bytes(h, 2.5), 441000u);
+  EXPECT_EQ(lib->ChannelSeconds2Bytes(h, 0.0001), 16u);
+  EXPECT_EQ(lib->ChannelSeconds2Bytes(h, -1.0), 0u);
+  // Long recordings do not wrap at 32 bits.
+  EXPECT_EQ(lib->ChannelSeconds2Bytes(h, 7.0 * 3600), 4445280000u);
+}
+
+TEST_F(LibraryTest, EqualizerBandsNeedTheEffectFlagAndKeepTheirParameters) {
+  const std::string wav = Wav(1.0);
+  const AudioHandle plain = lib->StreamCreateFile(false, wav, 0, 0, 0);
+  EXPECT_EQ(lib->ChannelSetFX(plain, fxtype::ParamEq), 0u) << "effects were not allowed";
+  const AudioHandle h = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  EXPECT_EQ(lib->ChannelSetFX(h, 3), 0u) << "only the parametric band exists";
+  const AudioHandle fx = lib->ChannelSetFX(h, fxtype::ParamEq);
+  ASSERT_NE(fx, 0u);
+  ASSERT_TRUE(lib->FXSetParameters(fx, {600.0f, 3.0f, -4.5f}));
+  ParamEqParameters got;
+  ASSERT_TRUE(lib->FXGetParameters(fx, got));
+  EXPECT_EQ(got.centerHz, 600.0f);
+  EXPECT_EQ(got.bandwidthSemitones, 3.0f);
+  EXPECT_EQ(got.gainDb, -4.5f);
+  ASSERT_TRUE(lib->FXSetParameters(fx, {18000.0f, 3.0f, 0.0f}));
+  ASSERT_TRUE(lib->FXGetParameters(fx, got));
+  EXPECT_LT(got.centerHz, 44100.0f / 3.0f);
+}
+
+TEST_F(LibraryTest, BitRateCountsAudioDataOnly) {
+  const AudioHandle wav = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
+  EXPECT_EQ(lib->ChannelGetBitRate(wav), 1411u);
+  if (!testing::HaveLame()) {
+    GTEST_SKIP() << "lame is not installed";
+  }
+  testing::SineSpec sine;
+  const std::string mp3 = dir.path("tagged.mp3");
+  // An embedded picture of 60 kB must not count as audio.
+  const std::string picture = dir.path("cover.jpg");
+  std::vector<std::uint8_t> jpeg(60000, 0x42);
+  const std::uint8_t magic[] = {0xFF, 0xD8, 0xFF, 0xE0};
+  std::copy(std::begin(magic), std::end(magic), jpeg.begin());
+  ASSERT_TRUE(testing::WriteBytes(picture, jpeg));
+  ASSERT_TRUE(testing::WriteSineMp3(mp3, sine, "-b 128 --ti '" + picture + "' --tt Naslov"));
+  const AudioHandle h = lib->StreamCreateFile(false, mp3, 0, 0, kStreamFlags);
+  ASSERT_NE(h, 0u);
+  EXPECT_NEAR(lib->ChannelGetBitRate(h), 128u, 3u);
+}
+
+TEST_F(LibraryTest, BufferLengthIsClamped) {
+  EXPECT_FLOAT_EQ(lib->SetBufferLength(5.0f), 2.0f);
+  EXPECT_FLOAT_EQ(lib->SetBufferLength(0.01f), 0.15f);
+  EXPECT_FLOAT_EQ(lib->SetBufferLength(0.5f), 0.5f);
+  EXPECT_FALSE(lib->SetVolume(101));
+  EXPECT_TRUE(lib->SetVolume(90));
+  EXPECT_TRUE(lib->SetGlobalVolumes(90, 90, 90));
+}
+
+TEST_F(LibraryTest, FreeingPlayingChannelsIsSafe) {
+  const std::string wav = Wav(2.0);
+  const std::string mod = Mod("m.mod");
+  for (int i = 0; i < 20; ++i) {
+    const AudioHandle s = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+    const AudioHandle m = lib->MusicLoad(false, mod, 0, 0, kMusicFlags);
+    ASSERT_NE(s, 0u);
+    ASSERT_NE(m, 0u);
+    for (int band = 0; band < 10; ++band) {
+      lib->FXSetParameters(lib->ChannelSetFX(s, fxtype::ParamEq), {1000.0f, 3.0f, 6.0f});
+    }
+    lib->StreamPlay(s, false, 0);
+    lib->MusicPlay(m);
+    if (i % 4 == 0) {
+      Wait(10);
+    }
+    lib->ChannelSetPosition(s, 44100 * 4);
+    EXPECT_TRUE(lib->StreamFree(s));
+    EXPECT_TRUE(lib->MusicFree(m));
+  }
+  // And everything still open when the library goes.
+  const AudioHandle last = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+  lib->StreamPlay(last, false, 0);
+  lib.reset();
+}
+
+TEST_F(LibraryTest, UnreachableAddressesGiveNoHandle) {
+  EXPECT_EQ(lib->StreamCreateURL("http://127.0.0.1:1/none", 0, audioflags::StreamWantMetadata, ""), 0u);
+}
+
+}  // namespace
+}  // namespace tonaro

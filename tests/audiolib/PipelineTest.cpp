@@ -1,0 +1,193 @@
+// The conversion path without a device: equalizer, channel layout,
+// resampling, ring buffer, heard position and peaks.
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "audio/lib/OfflineRenderer.h"
+#include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audio/lib/pipeline/FrameRing.h"
+#include "audio/lib/pipeline/HeardTracker.h"
+#include "audiolib/Fixtures.h"
+
+namespace tonaro::audiolib {
+namespace {
+
+constexpr float kCenters[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
+
+// A float WAV, so that the decoded samples are exactly those written.
+std::string WriteTone(const testing::TempDir& dir, testing::SineSpec sine, const std::string& name = "tone.wav") {
+  const std::string path = dir.path(name);
+  EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+  return path;
+}
+
+std::vector<float> RenderAll(const std::string& path, const std::vector<ParamEqParameters>& bands,
+                             std::size_t frames) {
+  OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
+  for (const auto& band : bands) {
+    const auto index = renderer.channel().addEqBand();
+    EXPECT_TRUE(index.has_value());
+    EXPECT_TRUE(renderer.channel().setEqBand(*index, band));
+  }
+  std::vector<float> out(frames * 2);
+  renderer.render(out.data(), frames);
+  return out;
+}
+
+double Rms(const std::vector<float>& samples, std::size_t from) {
+  double sum = 0;
+  for (std::size_t i = from; i < samples.size(); ++i) {
+    sum += double(samples[i]) * samples[i];
+  }
+  return std::sqrt(sum / double(samples.size() - from));
+}
+
+TEST(PipelineTest, FlatEqualizerAndTheWholePathLeaveSamplesUnchanged) {
+  testing::TempDir dir;
+  testing::SineSpec sine;
+  sine.frames = 20000;
+  const std::string path = WriteTone(dir, sine);
+  std::vector<ParamEqParameters> flat;
+  for (float centre : kCenters) {
+    flat.push_back({centre, 3.0f, 0.0f});
+  }
+  const auto withBands = RenderAll(path, flat, 20000);
+  const auto without = RenderAll(path, {}, 20000);
+  ASSERT_EQ(withBands.size(), without.size());
+  EXPECT_EQ(0, std::memcmp(withBands.data(), without.data(), without.size() * sizeof(float)));
+  for (std::size_t i = 0; i < 20000; ++i) {
+    const float expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i) / 44100));
+    ASSERT_EQ(withBands[2 * i], expected) << i;
+    ASSERT_EQ(withBands[2 * i + 1], expected) << i;
+  }
+}
+
+TEST(PipelineTest, BoostAtTheCentreLiftsTheToneAndLeavesOthersAlone) {
+  testing::TempDir dir;
+  testing::SineSpec sine;
+  sine.amplitude = 0.1;
+  sine.frames = 44100;
+  const std::string path = WriteTone(dir, sine);
+  const auto flat = RenderAll(path, {}, 44100);
+  const auto boosted = RenderAll(path, {{1000.0f, 3.0f, 12.0f}}, 44100);
+  const auto elsewhere = RenderAll(path, {{10000.0f, 3.0f, 12.0f}}, 44100);
+  const std::size_t settle = 2 * 4410;  // skip the filter's first 0.1 s
+  EXPECT_NEAR(Rms(boosted, settle) / Rms(flat, settle), std::pow(10.0, 12.0 / 20.0), 0.1);
+  EXPECT_NEAR(Rms(elsewhere, settle) / Rms(flat, settle), 1.0, 0.05);
+}
+
+TEST(PipelineTest, BandParametersAreKeptWithinWhatTheBandCanDo) {
+  Equalizer eq(44100);
+  const auto band = eq.addBand();
+  ParamEqParameters got;
+  ASSERT_TRUE(eq.setParameters(band, {20000.0f, 3.0f, 40.0f}));
+  ASSERT_TRUE(eq.parameters(band, got));
+  EXPECT_LT(got.centerHz, 44100.0f / 3.0f);
+  EXPECT_GT(got.centerHz, 14000.0f);
+  EXPECT_EQ(got.gainDb, 15.0f);
+  EXPECT_FALSE(eq.setParameters(band, {NAN, 3.0f, 1.0f}));
+  EXPECT_FALSE(eq.setParameters(band + 1, {1000.0f, 3.0f, 1.0f}));
+  ASSERT_TRUE(eq.parameters(band, got));
+  EXPECT_EQ(got.gainDb, 15.0f) << "a refused call changes nothing";
+}
+
+TEST(PipelineTest, MonoIsDoubledAndOtherRatesAreResampled) {
+  testing::TempDir dir;
+  testing::SineSpec sine;
+  sine.channels = 1;
+  sine.rate = 48000;
+  sine.frames = 48000;
+  sine.frequency = 440.0;
+  const std::string path = WriteTone(dir, sine);
+  OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
+  std::vector<float> out(2 * 44100);
+  const std::size_t taken = renderer.render(out.data(), 44100);
+  EXPECT_NEAR(double(taken), 44100.0, 2.0);
+  int crossings = 0;
+  for (std::size_t i = 1; i < 44000; ++i) {
+    ASSERT_EQ(out[2 * i], out[2 * i + 1]);
+    crossings += (out[2 * i - 2] < 0) != (out[2 * i] < 0);
+  }
+  EXPECT_NEAR(crossings, 2 * 440 * 44000 / 44100, 3) << "the tone keeps its pitch";
+  EXPECT_NEAR(Rms(out, 8000), 0.5 / std::sqrt(2.0), 0.01);
+}
+
+TEST(PipelineTest, SeekingRestartsTheOutputAtTheNewPosition) {
+  testing::TempDir dir;
+  testing::SineSpec sine;
+  sine.frames = 44100;
+  const std::string path = WriteTone(dir, sine);
+  OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
+  std::vector<float> out(2 * 4096);
+  renderer.render(out.data(), 4096);
+  NoCallbackBarrier barrier;
+  ASSERT_TRUE(renderer.channel().seek(33075, barrier));
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), 33075u);
+  const std::uint64_t rest = renderer.renderToEnd(10 * 44100);
+  EXPECT_EQ(rest, 44100u - 33075u);
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), 44100u);
+}
+
+TEST(PipelineTest, LevelsFollowWhatWasHeard) {
+  testing::TempDir dir;
+  testing::SineSpec loud;
+  loud.amplitude = 1.0;
+  loud.frames = 44100;
+  testing::SineSpec silent = loud;
+  silent.amplitude = 0.0;
+  for (const auto& [sine, low, high] : {std::tuple{loud, 32000u, 32768u}, std::tuple{silent, 0u, 0u}}) {
+    const std::string path = WriteTone(dir, sine, "level.wav");
+    OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
+    std::vector<float> out(2 * 8192);
+    renderer.render(out.data(), 8192);
+    const std::uint32_t level = renderer.channel().level(renderer.timing());
+    EXPECT_GE(level & 0xFFFF, low);
+    EXPECT_LE(level & 0xFFFF, high);
+    EXPECT_GE(level >> 16, low);
+    EXPECT_LE(level >> 16, high);
+    renderer.channel().setState(PlayState::Paused);
+    EXPECT_EQ(renderer.channel().level(renderer.timing()), 0u) << "a paused channel is not heard";
+  }
+}
+
+TEST(HeardTrackerTest, FramesStillInTheDeviceAreNotHeardYet) {
+  HeardTracker tracker;
+  std::vector<float> frames(2 * 2048, 0.25f);
+  tracker.record(frames.data(), 2048);
+  tracker.endCallback(2048, 1'000'000'000);
+  const std::int64_t period = 2048LL * 1'000'000'000 / 44100;
+  EXPECT_EQ(tracker.heard(1'000'000'000, 2048, 44100), 0u);
+  EXPECT_NEAR(double(tracker.heard(1'000'000'000 + period / 2, 2048, 44100)), 1024.0, 2.0);
+  EXPECT_EQ(tracker.heard(1'000'000'000 + period, 2048, 44100), 2048u);
+  // Peaks: only what was heard counts.
+  EXPECT_EQ(tracker.peak(0, 882), 0u);
+  EXPECT_EQ(tracker.peak(2048, 882), (8192u << 16) | 8192u);
+  tracker.reset(100000);
+  EXPECT_EQ(tracker.taken(), 100000u);
+  EXPECT_EQ(tracker.peak(100000, 882), 0u);
+}
+
+TEST(FrameRingTest, KeepsOrderAcrossTheWrapAndHonoursTheLimit) {
+  FrameRing ring(8);
+  std::vector<float> in(2 * 6);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    in[i] = float(i);
+  }
+  EXPECT_EQ(ring.write(in.data(), 6, 4), 4u) << "no more than the limit";
+  std::vector<float> out;
+  auto take = [&](const float* p, std::size_t n) { out.insert(out.end(), p, p + 2 * n); };
+  EXPECT_EQ(ring.consume(3, take), 3u);
+  EXPECT_EQ(ring.write(in.data(), 6, 8), 6u);
+  EXPECT_EQ(ring.consume(100, take), 7u);
+  const std::vector<float> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  ASSERT_EQ(out.size(), 20u);
+  EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 6), std::vector<float>(expected.begin(), expected.begin() + 6));
+  EXPECT_EQ(std::vector<float>(out.begin() + 6, out.end()), std::vector<float>(expected.begin() + 6, expected.end()));
+}
+
+}  // namespace
+}  // namespace tonaro::audiolib

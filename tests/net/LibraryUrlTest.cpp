@@ -1,0 +1,100 @@
+// Network streams through the real library, as the engine uses them:
+// StreamCreateURL, StreamPlay, position, levels, tags, free. SDL's dummy
+// driver plays in real time, so the waits here are short real waits.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "audio/lib/CreateAudioLibrary.h"
+#include "net/Fixtures.h"
+#include "net/LoopbackServer.h"
+
+namespace tonaro {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using nettest::Connection;
+using nettest::LoopbackServer;
+
+class LibraryUrl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+    ASSERT_TRUE(lib->Start());
+  }
+  void TearDown() override {
+    if (lib) lib->Free();
+  }
+
+  template <typename Done>
+  static bool WaitFor(Done done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(5ms);
+    }
+    return true;
+  }
+
+  std::unique_ptr<AudioLibrary> lib;
+};
+
+TEST_F(LibraryUrl, StationPlaysWithPositionLevelsAndTags) {
+  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine(), 16000, [](std::size_t i) -> std::string {
+    return i == 0 ? "StreamTitle='Alpha';StreamUrl='';" : "";
+  });
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nicy-name:Library Station\r\nicy-br:128\r\nContent-Type: audio/mpeg\r\n"
+           "icy-metaint:16000\r\n\r\n");
+    c.send(body);
+  });
+  const AudioHandle h = lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(lib->StreamGetLength(h), 0u);  // a live stream
+  EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders),
+            "ICY 200 OK\0icy-name:Library Station\0icy-br:128\0Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
+  EXPECT_EQ(lib->StreamGetTags(h, tagtype::IcyMetadata), "StreamTitle='Alpha';StreamUrl='';");
+  EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
+
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.4; }, 3s));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const std::uint32_t level = lib->ChannelGetLevel(h);
+        return (level & 0xFFFF) > 3000 && (level >> 16) > 3000;
+      },
+      2s));
+  EXPECT_FALSE(lib->ChannelSetPosition(h, 0));  // a network stream cannot seek
+  EXPECT_TRUE(lib->StreamFree(h));
+  EXPECT_FALSE(lib->StreamGetTags(h, tagtype::HttpHeaders).has_value());
+}
+
+TEST_F(LibraryUrl, FileKnowsItsLengthAndAFailedOpenGivesNoHandle) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
+           "\r\nConnection: close\r\n\r\n" + mp3);
+  });
+  const AudioHandle h = lib->StreamCreateURL(server.url("/song.mp3"), 0, audioflags::StreamWantMetadata, "");
+  ASSERT_NE(h, 0u);
+  EXPECT_NEAR(lib->ChannelBytes2Seconds(h, lib->StreamGetLength(h)), nettest::kMp3Seconds, 0.3);
+  EXPECT_FALSE(lib->StreamGetTags(h, tagtype::IcyMetadata).has_value());
+  EXPECT_TRUE(lib->StreamFree(h));
+
+  LoopbackServer page([](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html></html>");
+  });
+  EXPECT_EQ(lib->StreamCreateURL(page.url(), 0, audioflags::StreamWantMetadata, ""), 0u);
+}
+
+}  // namespace
+}  // namespace tonaro

@@ -1,0 +1,87 @@
+#pragma once
+
+// A main window on the recording fake library, at the design scale (one
+// design unit = one pixel), with its message boxes and closing pause caught.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QtTestApp.h"
+#include "fakes/FakeAudioLibrary.h"
+#include "ui/UserMessages.h"
+#include "ui/main.h"
+#include "ui/widgets/DesignScale.h"
+
+namespace tonaro::test {
+
+class RecordingMessages : public ui::UserMessages {
+ public:
+  void ShowError(const QString& message) override { errors.push_back(message); }
+  void ShowMessage(const QString& message) override { messages.push_back(message); }
+  std::vector<QString> errors;
+  std::vector<QString> messages;
+};
+
+class FormFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    QtTestApp();
+    QStandardPaths::setTestModeEnabled(true);
+  }
+  void SetUp() override {
+    ui::OverrideDesignScaleFactor(1.0);
+    ASSERT_TRUE(dir_.isValid());
+  }
+  void TearDown() override {
+    form_.reset();
+    ui::OverrideDesignScaleFactor(0.0);
+  }
+
+  ui::TFormPlayer& Start(const QStringList& arguments = {}) {
+    form_ = std::make_unique<ui::TFormPlayer>(lib_, arguments, &messages_);
+    form_->setExecutableDir(dir_.path());
+    form_->setClosingPause([this] { ++pauses_; });
+    return *form_;
+  }
+
+  // A local file the fake opens as a stream.
+  QString Song(const QString& name, std::int64_t lengthMs = 60000) {
+    const QString path = QDir(dir_.path()).filePath(name);
+    lib_.AddStreamFile(path.toStdString(), fakes::BytesOfMs(lengthMs));
+    return path;
+  }
+
+  QString PlsList(const QString& name, const QStringList& songs) {
+    QByteArray text = "[playlist]\r\n";
+    for (int i = 0; i < songs.size(); ++i) {
+      const QByteArray n = QByteArray::number(i + 1);
+      text += "File" + n + "=" + Song(songs[i]).toUtf8() + "\r\nTitle" + n + "=" +
+              songs[i].toUtf8() + "\r\nLength" + n + "=1\r\n";
+    }
+    text += "NumberOfEntries=" + QByteArray::number(songs.size()) + "\r\n";
+    const QString path = QDir(dir_.path()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    return path;
+  }
+
+  int Opens() const {
+    return lib_.CountCalls("StreamCreateFile") + lib_.CountCalls("StreamCreateURL");
+  }
+
+  QTemporaryDir dir_;
+  fakes::FakeAudioLibrary lib_;
+  RecordingMessages messages_;
+  int pauses_ = 0;
+  std::unique_ptr<ui::TFormPlayer> form_;
+};
+
+}  // namespace tonaro::test

@@ -1,0 +1,258 @@
+// Start-up, geometry, menus, links and closing of the main window.
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include "FormFixture.h"
+#include "ui/MakerLinks.h"
+#include "ui/widgets/BusyBlocks.h"
+#include "ui/widgets/BusyRing.h"
+#include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/LevelBar.h"
+#include "ui/widgets/ListPane.h"
+#include "ui/widgets/SeekBar.h"
+#include "ui/widgets/StatusBar.h"
+
+namespace tonaro::test {
+namespace {
+
+using ui::Px;
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls.push_back(url); }
+};
+
+class FormPlayerTest : public FormFixture {};
+
+TEST_F(FormPlayerTest, WithoutArgumentNothingPlaysAndTheListPaneIsHidden) {
+  ui::TFormPlayer& form = Start();
+  EXPECT_EQ(lib_.OpenChannelCount(), 0u);
+  EXPECT_NE(form.player().State, asPlaying);
+  EXPECT_EQ(form.width(), 250);
+  EXPECT_EQ(form.height(), 223);
+  EXPECT_FALSE(form.listShown());
+  EXPECT_EQ(form.mnuLista->text(), "Pokaži listu");
+  EXPECT_EQ(form.windowTitle(), "Tonaro");
+  EXPECT_TRUE(form.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(form.CaptionPanel->text(), "Tonaro");
+  EXPECT_EQ(form.SB->panelText(0), "");
+  EXPECT_EQ(form.SB->panelText(1), "00:00");
+  EXPECT_EQ(form.SB->panelText(2), "0Khz");
+  EXPECT_EQ(form.SB->panelText(3), "0kBs");
+  EXPECT_EQ(form.SB->panelText(4), ui::kMakerWebAddress);
+  // Switched on at creation, still once the window is shown.
+  EXPECT_TRUE(form.krug->isActive());
+  EXPECT_TRUE(form.kocka->isActive());
+  form.show();
+  EXPECT_FALSE(form.krug->isActive());
+  EXPECT_FALSE(form.kocka->isActive());
+}
+
+TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOpenedTwice) {
+  const QString song = Song("Song.mp3");
+  ui::TFormPlayer& form = Start({song});
+  EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), 2);
+  EXPECT_EQ(form.player().State, asPlaying);
+  EXPECT_EQ(form.player().Count(), 1);
+  EXPECT_EQ(form.ListBox->count(), 0);  // filled at the next refill only
+}
+
+TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
+  ui::TFormPlayer& form = Start({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
+  EXPECT_EQ(lib_.OpenChannelCount(), 0u);
+  EXPECT_NE(form.player().State, asPlaying);
+  EXPECT_EQ(form.player().Count(), 3);
+  EXPECT_EQ(form.ListBox->count(), 0);
+  form.btnSledClick();
+  EXPECT_EQ(form.player().FileName, form.player().Playlist().GetEntryFileName(0));
+}
+
+TEST_F(FormPlayerTest, OnlyTheFirstArgumentCounts) {
+  ui::TFormPlayer& form = Start({Song("one.mp3"), Song("two.mp3")});
+  EXPECT_EQ(form.player().Count(), 1);
+}
+
+TEST_F(FormPlayerTest, ShowingMakesTheListFolderBesideTheExecutable) {
+  ui::TFormPlayer& form = Start();
+  form.show();
+  EXPECT_EQ(form.listFolder(), QDir(dir_.path()).filePath("LISTE"));
+  EXPECT_TRUE(QFileInfo(form.listFolder()).isDir());
+  // Every showing makes it again.
+  ASSERT_TRUE(QDir(form.listFolder()).removeRecursively());
+  form.hide();
+  form.show();
+  EXPECT_TRUE(QFileInfo(form.listFolder()).isDir());
+}
+
+TEST_F(FormPlayerTest, ListToggleSwitchesWidthAndCaption) {
+  ui::TFormPlayer& form = Start();
+  form.mnuLista->trigger();
+  EXPECT_EQ(form.width(), 514);
+  EXPECT_EQ(form.mnuLista->text(), "Ugasi listu");
+  form.mnuLista->trigger();
+  EXPECT_EQ(form.width(), 250);
+  EXPECT_EQ(form.mnuLista->text(), "Pokaži listu");
+}
+
+TEST_F(FormPlayerTest, ListToggleKeepsWorkingWhenTheWidthWasNudged) {
+  ui::TFormPlayer& form = Start();
+  form.setFixedWidth(251);  // as a window manager might
+  form.mnuLista->trigger();
+  EXPECT_EQ(form.width(), 514);
+  EXPECT_TRUE(form.listShown());
+}
+
+TEST_F(FormPlayerTest, WidthsAreDesignUnitsScaledToTheScreen) {
+  ui::OverrideDesignScaleFactor(0.8);  // a 96-dpi screen
+  ui::TFormPlayer& form = Start();
+  EXPECT_EQ(form.width(), 200);
+  EXPECT_EQ(form.height(), Px(223));
+  // The hidden list pane starts beyond the right edge.
+  EXPECT_GE(form.ListaPanel->x(), form.width());
+  form.mnuListaClick();
+  EXPECT_EQ(form.width(), qRound(514 * 0.8));
+  EXPECT_LE(form.ListaPanel->geometry().right(), form.width());
+}
+
+TEST_F(FormPlayerTest, ComponentsSitAtTheirDesignPositions) {
+  ui::TFormPlayer& form = Start();
+  EXPECT_EQ(form.btnStart->geometry(), QRect(36, 128, 28, 24));
+  EXPECT_EQ(form.btnOtvori->geometry(), QRect(164, 128, 81, 24));
+  EXPECT_EQ(form.L1->geometry(), QRect(4, 156, 241, 14));
+  EXPECT_EQ(form.ImageTrackPos->geometry(), QRect(4, 188, 242, 14));
+  EXPECT_EQ(form.CaptionPanel->geometry(), QRect(0, 0, 250, 15));
+  EXPECT_EQ(form.SB->geometry(), QRect(0, 204, 250, 19));
+  form.mnuListaClick();
+  EXPECT_EQ(form.CaptionPanel->width(), 514);
+  EXPECT_EQ(form.SB->width(), 514);
+}
+
+struct MenuItem {
+  const char* caption;  // empty: a separator
+  bool enabled;
+};
+
+TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
+  ui::TFormPlayer& form = Start();
+  // The registration window and the mini panel come later: no item may lead
+  // to a window without a way back.
+  const std::vector<MenuItem> expected = {
+      {"Reprodukuj sa Tonaro (Windows Explorer)", false},
+      {"Ukloni komandu iz Windows Explorera", false},
+      {"", true},
+      {"Pokaži listu", true},
+      {"", true},
+      {"Ugasi Tonaro", true},
+      {"", true},
+      {"Verkan", true},
+      {"Email", true},
+      {"", true},
+      {"Mali panel", false},
+  };
+  const QList<QAction*> actions = form.PopupMenu2->actions();
+  ASSERT_EQ(actions.size(), qsizetype(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(actions[qsizetype(i)]->isSeparator(), expected[i].caption[0] == '\0');
+    if (!actions[qsizetype(i)]->isSeparator()) {
+      EXPECT_EQ(actions[qsizetype(i)]->text(), QString::fromUtf8(expected[i].caption));
+      EXPECT_EQ(actions[qsizetype(i)]->isEnabled(), expected[i].enabled);
+      EXPECT_TRUE(actions[qsizetype(i)]->shortcut().isEmpty());
+    }
+  }
+}
+
+TEST_F(FormPlayerTest, ListCommandsAreThereButLeadNowhereYet) {
+  ui::TFormPlayer& form = Start();
+  EXPECT_FALSE(form.btnOtvori->isEnabled());
+  EXPECT_EQ(form.btnOtvori->text(), "Otvori");
+  QStringList captions;
+  for (QAction* action : form.PopupMenu1->actions()) {
+    if (action->isSeparator()) continue;
+    captions << action->text();
+    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  }
+  EXPECT_EQ(captions, QStringList({"Sačuvaj listu", "Učitaj listu", "Dodaj numeru",
+                                   "Ukloni numeru", "Isprazni listu"}));
+}
+
+TEST_F(FormPlayerTest, LinksOpenTheMakersAddresses) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "open");
+  QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+  ui::TFormPlayer& form = Start();
+  form.show();
+  // A left click on a visible panel opens the web address even though the
+  // link panel is out of view at this width.
+  QTest::mouseClick(form.SB, Qt::LeftButton, {}, QPoint(10, 9));
+  form.Verkan1->trigger();
+  form.Email1->trigger();
+  QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("mailto");
+  ASSERT_EQ(catcher.urls.size(), 3);
+  EXPECT_EQ(catcher.urls[0], QUrl(ui::kMakerWebAddress));
+  EXPECT_EQ(catcher.urls[1], QUrl(ui::kMakerProgramsPage));
+  EXPECT_EQ(catcher.urls[2], QUrl(QStringLiteral("mailto:") + ui::kMakerEmail));
+  EXPECT_TRUE(messages_.messages.empty());
+}
+
+TEST_F(FormPlayerTest, MailToABadAddressSaysSo) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("mailto", &catcher, "open");
+  ui::StartMail(messages_, QStringLiteral("  nobody.example.org\t"));
+  ui::StartMail(messages_, QStringLiteral(" \n"));
+  ui::StartMail(messages_, QStringLiteral(" \tme@example.org \r\n"));
+  QDesktopServices::unsetUrlHandler("mailto");
+  ASSERT_EQ(messages_.messages.size(), 2u);
+  EXPECT_EQ(messages_.messages[0], "Pogrešna EMail adresa");
+  ASSERT_EQ(catcher.urls.size(), 1);
+  EXPECT_EQ(catcher.urls[0], QUrl("mailto:me@example.org"));
+}
+
+TEST_F(FormPlayerTest, ClosingStopsPausesAndEndsTheProgram) {
+  ui::TFormPlayer& form = Start({Song("Song.mp3")});
+  form.btnSledClick();  // indicators on
+  QSignalSpy terminate(&form, &ui::TFormPlayer::terminateRequested);
+  form.UgasiTonaro1->trigger();
+  EXPECT_EQ(form.player().State, asStopped);
+  EXPECT_FALSE(form.krug->isActive());
+  EXPECT_EQ(pauses_, 1);
+  EXPECT_EQ(terminate.count(), 1);
+}
+
+TEST_F(FormPlayerTest, CloseButtonAndWindowCloseEndTheProgramToo) {
+  ui::TFormPlayer& form = Start();
+  QSignalSpy terminate(&form, &ui::TFormPlayer::terminateRequested);
+  emit form.CaptionPanel->closeClicked();
+  form.close();
+  EXPECT_EQ(terminate.count(), 2);
+  EXPECT_EQ(pauses_, 2);
+}
+
+TEST_F(FormPlayerTest, ClosingWaitsHalfASecondEvenWithNothingPlaying) {
+  ui::TFormPlayer fresh(lib_, {}, &messages_);  // with the real pause
+  fresh.setExecutableDir(dir_.path());
+  QElapsedTimer clock;
+  clock.start();
+  fresh.CloseFormBtnClick();
+  EXPECT_GE(clock.elapsed(), 500);
+}
+
+}  // namespace
+}  // namespace tonaro::test
+
+#include "FormPlayerTest.moc"
