@@ -166,15 +166,27 @@ void CaptionStrip::mousePressEvent(QMouseEvent* event) {
     return;
   }
   // Let the window system move the window; it tracks the mouse until the release.
-  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+  QWindow* handle = window()->windowHandle();
+  if (handle != nullptr && handle->startSystemMove()) return;
+  // No system move here (no window manager, say): follow the mouse ourselves.
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - window()->pos();
 }
 
 void CaptionStrip::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    window()->move(event->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
   setHot(buttonAt(event->position().toPoint()));
   if (pressed_ == Button::None) event->ignore();
 }
 
 void CaptionStrip::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && dragging_) {
+    dragging_ = false;
+    return;
+  }
   if (event->button() != Qt::LeftButton || pressed_ == Button::None) {
     event->ignore();
     return;
