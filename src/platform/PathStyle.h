@@ -28,8 +28,17 @@ std::string TitleFromPath(std::string_view path, PathStyle style = NativePathSty
 // or "FTP://" (no trimming).
 bool HasNetworkPrefix(std::string_view path);
 
-// Full path for a path read from the list file `listFileName` (trimmed of
-// characters of code 32 or less first). Network addresses stay unchanged.
+// Full path for a path read from the list file `listFileName`. The path is
+// first trimmed of characters of code 32 or less; network addresses
+// (HasNetworkPrefix) stay unchanged. Then:
+//   Windows: "\\x" (a share name) stays; "\x" gets the list file's drive
+//            (its first two characters) put in front; "d:\x" stays; anything
+//            else is joined to the list file's folder (up to its last "\").
+//   POSIX:   every "\" becomes "/"; "/x" stays; "file://" (any case) with an
+//            empty or "localhost" host gives its percent-decoded path ("%00"
+//            is left as written; other hosts leave the URI as it is);
+//            anything else is joined to the list file's folder (up to its
+//            last "/"). Nothing is normalised: "../a" stays in the result.
 std::string ResolveListPath(std::string_view path, std::string_view listFileName,
                             PathStyle style = NativePathStyle());
 

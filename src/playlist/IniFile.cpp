@@ -1,6 +1,7 @@
 #include "playlist/IniFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace tonaro {
@@ -8,8 +9,6 @@ namespace tonaro {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
-constexpr std::string_view kLf = "\n";
-constexpr std::string_view kCr = "\r";
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -40,10 +39,41 @@ std::string ReadValue(std::string_view raw) {
 }
 
 void AppendOneLine(std::string& out, std::string_view text) {
-  for (char c : text) out.push_back(c == '\r' || c == '\n' || c == '\0' ? ' ' : c);
+  const std::size_t start = out.size();
+  out += text;
+  for (std::size_t i = start; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c == '\r' || c == '\n' || c == '\0') c = ' ';
+  }
+}
+
+// The position of the next `c` at or after `from`, or the end of `text`.
+// `cached` holds the last answer, so that each occurrence is searched for
+// once and a file with only one kind of line end stays linear.
+std::size_t NextOf(std::string_view text, char c, std::size_t from, std::size_t& cached) {
+  if (cached != std::string_view::npos && cached >= from) return cached;
+  const void* found = std::memchr(text.data() + from, c, text.size() - from);
+  cached = found == nullptr
+               ? text.size()
+               : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  return cached;
 }
 
 }  // namespace
+
+std::string_view IniFile::EolText(Eol eol) {
+  switch (eol) {
+    case Eol::kNone:
+      return {};
+    case Eol::kLf:
+      return "\n";
+    case Eol::kCr:
+      return "\r";
+    case Eol::kCrLf:
+      return kCrLf;
+  }
+  return {};
+}
 
 IniFile::IniFile(std::string bytes) : text_(std::move(bytes)) {
   // Marks (however many an editor put there), are not part of the text and
@@ -58,26 +88,29 @@ IniFile::IniFile(std::string bytes) : text_(std::move(bytes)) {
 void IniFile::Parse() {
   const std::string_view text(text_);
   std::size_t pos = 0;
+  std::size_t nextLf = std::string_view::npos;
+  std::size_t nextCr = std::string_view::npos;
+  Section* current = nullptr;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    const std::size_t end =
+        std::min(NextOf(text, '\n', pos, nextLf), NextOf(text, '\r', pos, nextCr));
     Line line;
     line.begin = pos;
     line.length = end - pos;
     if (end < text.size()) {
-      if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') {
-        line.eol = kCrLf;
-      } else {
-        line.eol = text[end] == '\r' ? kCr : kLf;
-      }
+      const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+      line.eol = crLf ? Eol::kCrLf : text[end] == '\r' ? Eol::kCr : Eol::kLf;
     }
-    pos = end + line.eol.size();
-    lines_.push_back(line);
-  }
+    pos = end + EolText(line.eol).size();
 
-  Section* current = nullptr;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view trimmed = TrimBlanks(LineText(i));
+    // Blank lines are not kept: Serialize() copies the text between the
+    // kept lines as it is, so a file of nothing but line breaks costs no
+    // memory beyond itself.
+    const std::string_view trimmed = TrimBlanks(text.substr(line.begin, line.length));
+    if (trimmed.empty()) continue;
+    const std::size_t i = lines_.size();
+    lines_.push_back(line);
+
     if (auto name = SectionName(trimmed)) {
       auto [index, isNew] = sectionIndex_.Insert(*name, sections_.size());
       if (isNew) {
@@ -92,16 +125,9 @@ void IniFile::Parse() {
       }
       continue;
     }
-    if (current == nullptr || trimmed.empty()) continue;
+    if (current == nullptr) continue;
     current->lastContentLine = i;
-    if (trimmed.front() == ';') continue;
-    std::size_t eq = trimmed.find('=');
-    if (eq == std::string_view::npos) continue;
-    std::string_view key = TrimBlanks(trimmed.substr(0, eq));
-    if (key.empty()) continue;
-    lines_[i].keyBegin = static_cast<std::size_t>(key.data() - text_.data());
-    lines_[i].keyLength = key.size();
-    current->keyLines.push_back(i);
+    if (!KeyOf(i).empty()) current->keyLines.push_back(i);
   }
 }
 
@@ -111,7 +137,11 @@ std::string_view IniFile::LineText(std::size_t index) const {
 }
 
 std::string_view IniFile::KeyOf(std::size_t line) const {
-  return std::string_view(text_).substr(lines_[line].keyBegin, lines_[line].keyLength);
+  const std::string_view trimmed = TrimBlanks(LineText(line));
+  if (trimmed.empty() || trimmed.front() == ';') return {};
+  const std::size_t eq = trimmed.find('=');
+  if (eq == std::string_view::npos) return {};
+  return TrimBlanks(trimmed.substr(0, eq));
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
@@ -239,16 +269,30 @@ std::string IniFile::Serialize() const {
   std::sort(insertions.begin(), insertions.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
 
+  // The blank lines between kept lines are copied as they are.
+  const std::string_view text(text_);
+  std::size_t copied = 0;
+  auto copyBlankLinesUpTo = [&](std::size_t end) {
+    if (end == copied) return;
+    out += text.substr(copied, end - copied);
+    atLineStart = text[end - 1] == '\n' || text[end - 1] == '\r';
+    copied = end;
+  };
+
   auto next = insertions.begin();
   for (std::size_t i = 0; i < lines_.size(); ++i) {
+    copyBlankLinesUpTo(lines_[i].begin);
     const std::size_t replaced = replacement_.empty() ? 0 : replacement_[i];
     out += replaced != 0 ? std::string_view(replacedText_[replaced - 1]) : LineText(i);
-    out += lines_[i].eol;
-    atLineStart = !lines_[i].eol.empty();
+    const std::string_view eol = EolText(lines_[i].eol);
+    out += eol;
+    atLineStart = !eol.empty();
+    copied = lines_[i].begin + lines_[i].length + eol.size();
     for (; next != insertions.end() && next->first == i; ++next) {
       for (const std::string& line : next->second->appended) writeNewLine(line);
     }
   }
+  copyBlankLinesUpTo(text.size());
   for (const Section& s : sections_) {
     if (s.headerLine != kNoLine) continue;
     writeNewLine("[", s.name, "]");

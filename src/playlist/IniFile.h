@@ -71,13 +71,15 @@ class IniFile {
  private:
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
-  // Offsets into text_, so that copies and moves stay valid.
+  enum class Eol : unsigned char { kNone, kLf, kCr, kCrLf };
+  static std::string_view EolText(Eol eol);
+
+  // A line that is not blank. Offsets into text_, so that copies and moves
+  // stay valid.
   struct Line {
     std::size_t begin = 0;
     std::size_t length = 0;
-    std::string_view eol;      // a literal: "\r\n", "\n", "\r", or empty for the last line
-    std::size_t keyBegin = 0;  // the trimmed key of a key line
-    std::size_t keyLength = 0;
+    Eol eol = Eol::kNone;  // kNone only for a last line without a break
   };
   struct Section {
     std::string name;                  // as written in its header
@@ -89,6 +91,7 @@ class IniFile {
   };
 
   std::string_view LineText(std::size_t index) const;
+  // The trimmed key of a key line; empty for any other line.
   std::string_view KeyOf(std::size_t line) const;
   const Section* FindSection(std::string_view name) const;
   Section& SectionForWriting(std::string_view name);

@@ -21,24 +21,21 @@ constexpr std::uint64_t kIndexLimit = 0x7FFFFFFF;
 
 int DigitValue(char c, int base) {
   int v = -1;
-  if (c >= '0' && c <= '9')
-    v = c - '0';
-  else if (c >= 'a' && c <= 'f')
-    v = c - 'a' + 10;
-  else if (c >= 'A' && c <= 'F')
-    v = c - 'A' + 10;
+  if (c >= '0' && c <= '9') v = c - '0';
+  if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
   return v < base ? v : -1;
 }
 
-// All of `digits` as a number in `base`, saturating at kIndexLimit; nullopt
-// when it is empty or holds anything else.
+// All of `digits` as a number in `base`; nullopt when it is empty or holds
+// anything else. Numbers above kIndexLimit come out as kIndexLimit + 1.
 std::optional<std::uint64_t> ParseNumber(std::string_view digits, int base) {
   if (digits.empty()) return std::nullopt;
   std::uint64_t value = 0;
   for (char c : digits) {
     int d = DigitValue(c, base);
     if (d < 0) return std::nullopt;
-    value = std::min<std::uint64_t>(value * base + d, kIndexLimit);
+    value = std::min<std::uint64_t>(value * base + d, kIndexLimit + 1);
   }
   return value;
 }
@@ -51,7 +48,7 @@ std::uint64_t ParseEntryCount(std::string_view value) {
   } else {
     n = ParseNumber(value, 10);
   }
-  return n.value_or(0);
+  return std::min(n.value_or(0), kIndexLimit);
 }
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -73,14 +70,16 @@ constexpr std::string_view kEntryKeyPrefixes[kEntryKeyKinds] = {"File", "Title",
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
 // Which of "File"n, "Title"n, "Length"n a key is, with its n (decimal from 1,
-// no leading zero, as the keys are looked up); n is 0 for any other key.
+// no leading zero, at most 2147483647, as the keys are looked up); n is 0
+// for any other key.
 std::pair<EntryKey, std::uint64_t> ParseEntryKey(std::string_view key) {
   for (int kind = 0; kind < kEntryKeyKinds; ++kind) {
     std::string_view prefix = kEntryKeyPrefixes[kind];
     if (!StartsWithNoCase(key, prefix)) continue;
     std::string_view digits = key.substr(prefix.size());
     if (digits.empty() || digits[0] == '0') break;
-    return {static_cast<EntryKey>(kind), ParseNumber(digits, 10).value_or(0)};
+    const std::uint64_t n = ParseNumber(digits, 10).value_or(0);
+    return {static_cast<EntryKey>(kind), n <= kIndexLimit ? n : 0};
   }
   return {kFile, 0};
 }

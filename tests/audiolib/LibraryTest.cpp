@@ -6,6 +6,7 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -77,6 +78,21 @@ TEST(LibraryWithoutDeviceTest, EverythingIsHarmlessBeforeInit) {
   EXPECT_EQ(lib->StreamCreateFile(false, path, 0, 0, kStreamFlags), 0u) << "no device, no stream";
   EXPECT_EQ(lib->ChannelGetLevel(0), 0u);
   EXPECT_FLOAT_EQ(lib->SetBufferLength(0.3f), 0.3f);
+}
+
+TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
+  // SDL's own handlers would swallow SIGTERM and SIGINT: the program could
+  // then not be ended by them.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  struct sigaction termBefore {}, intBefore {}, termAfter {}, intAfter {};
+  sigaction(SIGTERM, nullptr, &termBefore);
+  sigaction(SIGINT, nullptr, &intBefore);
+  auto lib = CreateAudioLibrary();
+  ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+  sigaction(SIGTERM, nullptr, &termAfter);
+  sigaction(SIGINT, nullptr, &intAfter);
+  EXPECT_EQ(termAfter.sa_handler, termBefore.sa_handler);
+  EXPECT_EQ(intAfter.sa_handler, intBefore.sa_handler);
 }
 
 TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {

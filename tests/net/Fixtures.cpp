@@ -48,10 +48,11 @@ std::string Sine(const std::string& name, double seconds, int rate, int channels
   return path;
 }
 
-std::string MakeOgg(const std::string& name, double seconds, int rate, int channels) {
+// `tags`: more oggenc arguments (artist, title), already quoted.
+std::string MakeOgg(const std::string& name, double seconds, int rate, int channels, const std::string& tags = "") {
   const std::string wav = Sine(name, seconds, rate, channels);
   const std::string ogg = ScratchDir() + "/" + name + ".ogg";
-  Run("oggenc -Q -q 2 -o " + ogg + " " + wav);
+  Run("oggenc -Q -q 2 " + tags + " -o " + ogg + " " + wav);
   return ReadFile(ogg);
 }
 
@@ -80,7 +81,8 @@ const std::string& OggSine() {
 }
 
 const std::string& ChainedOgg() {
-  static const std::string bytes = MakeOgg("chain1", 2.0, 44100, 2) + MakeOgg("chain2", 2.0, 22050, 1);
+  static const std::string bytes = MakeOgg("chain1", 2.0, 44100, 2, "-a 'Artist A' -t 'First Song'") +
+                                   MakeOgg("chain2", 2.0, 22050, 1, "-t \"Second's Song\"");
   return bytes;
 }
 

@@ -17,7 +17,8 @@ const std::string& Mp3Sine();
 constexpr double kMp3Seconds = 16.0;
 // 4 s of sine, 44100 Hz stereo Ogg Vorbis.
 const std::string& OggSine();
-// Two Ogg Vorbis streams chained: 2 s at 44100 Hz stereo, then 2 s at 22050 Hz mono.
+// Two Ogg Vorbis streams chained: 2 s at 44100 Hz stereo titled "Artist A" /
+// "First Song", then 2 s at 22050 Hz mono titled "Second's Song" (no artist).
 const std::string& ChainedOgg();
 
 // The bytes of a file in the tests' source folder (scripts, certificates).

@@ -104,11 +104,14 @@ TEST(UrlStream, NoMetadataWithoutTheFlag) {
   EXPECT_NEAR(static_cast<double>(d.frames), 8192.0 * 4 / 16000 * 44100, 3000);
 }
 
-TEST(UrlStream, ChainedOggChangesFormatAndKeepsPlaying) {
+TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
   auto decoder = OpenUrlDecoder(server.url("/chain.ogg"), WithMetadata());
   ASSERT_NE(decoder, nullptr);
+  // Without ICY metadata the songs come from each link's comments.
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Artist A - First Song';");
   const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
   EXPECT_TRUE(d.ended);
   ASSERT_EQ(d.formats.size(), 2u);
   EXPECT_EQ(d.formats[0].rate, 44100);
@@ -117,6 +120,18 @@ TEST(UrlStream, ChainedOggChangesFormatAndKeepsPlaying) {
   EXPECT_EQ(d.formats[1].channels, 1);
   EXPECT_NEAR(static_cast<double>(d.frames), 2 * 44100 + 2 * 22050, 2000);
   EXPECT_GT(d.peak, 0.3f);
+}
+
+TEST(UrlStream, IcyMetadataWinsOverOggComments) {
+  const std::string body = nettest::WithIcyMetadata(nettest::ChainedOgg(), 8000, [](std::size_t i) -> std::string {
+    return i == 0 ? "StreamTitle='From ICY';" : "";
+  });
+  LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: application/ogg\r\nicy-metaint:8000\r\n\r\n", body));
+  auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='From ICY';");
 }
 
 TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
@@ -246,6 +261,39 @@ TEST(UrlStream, StallWhilePlayingEndsTheStreamWithinSeconds) {
   EXPECT_TRUE(d.ended);
   EXPECT_NEAR(static_cast<double>(d.frames), 3.0 * 44100, 5000);  // the cut last frame may be lost
   EXPECT_LT(took, 8s);
+}
+
+// A few bytes now and then are no stream: when the player has had nothing to
+// play for a few seconds, the stream ends as if the line had gone quiet.
+TEST(UrlStream, TrickleWhilePlayingEndsTheStream) {
+  LoopbackServer server([](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    const std::string& mp3 = nettest::Mp3Sine();
+    c.send(mp3.substr(0, 32000));  // 2 s
+    for (std::size_t pos = 32000; pos < mp3.size() && c.send(mp3.substr(pos, 1)) && c.pause(300ms); ++pos) {
+    }
+  });
+  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const nettest::Drained d = Drain(*decoder, 15.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+  EXPECT_NEAR(static_cast<double>(d.frames), 2.0 * 44100, 5000);
+}
+
+// A paused player reads nothing for a while; neither the stall nor the
+// starving rule may take its stream away.
+TEST(UrlStream, PausedPlayerKeepsItsStream) {
+  LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", nettest::Mp3Sine()));
+  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained before = Drain(*decoder, 0.05);
+  std::this_thread::sleep_for(5s);
+  const nettest::Drained after = Drain(*decoder, 10.0);
+  EXPECT_TRUE(after.ended);
+  EXPECT_NEAR(static_cast<double>(before.frames + after.frames), kMp3Frames, 4000);
 }
 
 // Freeing happens on the caller's thread (the window's): it must not wait for

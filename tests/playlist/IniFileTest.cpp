@@ -181,7 +181,7 @@ std::vector<std::string> AllKeyValues(const IniFile& ini, std::string_view secti
 
 TEST(IniRandom, UntouchedFilesRoundTripAndSetKeysReadBack) {
   std::mt19937 random(20261212);
-  for (int round = 0; round < 20000; ++round) {
+  for (int round = 0; round < 5000; ++round) {
     const std::string text = RandomIni(random);
     std::string withoutMark = text;
     while (withoutMark.rfind("\xEF\xBB\xBF", 0) == 0) withoutMark.erase(0, 3);

@@ -127,6 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlsCase{"CapCountsTitleAndLengthKeysToo",
                 "[playlist]\nFile1=a\nTitle3=t\nNumberOfEntries=0xFFFFFFFFFFFF\n",
                 {{"{dir}a", "a", "0"}, {"{dir}", "", "0"}, {"{dir}", "t", "0"}}},
+        PlsCase{"KeysBeyondTheLargestEntryNumberIgnored",
+                "[playlist]\nFile1=a\nFile99999999999=b\nNumberOfEntries=99999999999\n",
+                {{"{dir}a", "a", "0"}}},
         PlsCase{"CapIgnoresKeysWithLeadingZero",
                 "[playlist]\nFile1=a\nFile05=x\nNumberOfEntries=9\n",
                 {{"{dir}a", "a", "0"}}},
@@ -174,6 +177,32 @@ TEST(PlsLoad, CountNeverExceedsTheFileSize) {
   ASSERT_EQ(list.Count(), static_cast<int>(text.size()));
   EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
   EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+}
+
+// Megabytes of line breaks and a line of megabytes around the keys: read
+// as any other list, and kept byte for byte by a save.
+TEST(PlsLoad, HugeBlankRunsAndLongLines) {
+  TempFolder dir;
+  const std::string pls = dir.File("big.pls");
+  const std::string blanks(1 << 20, '\n');
+  const std::string longLine = "junk" + std::string(1 << 20, 'x');
+  const std::string text = blanks + "[playlist]\rFile1=a.mp3\r" + longLine +
+                           "\r\r \t\rTitle1=" + std::string(5000, 't') + "\rNumberOfEntries=1" +
+                           blanks;
+  WriteFile(pls, text);
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  EXPECT_EQ(Entries(list),
+            (std::vector<Entry>{{dir.Prefix() + "a.mp3", std::string(2047, 't'), "0"}}));
+  list.Add("b.mp3", "B");
+  ASSERT_TRUE(list.SavePLS(pls));
+  const std::string saved = ReadFile(pls);
+  EXPECT_EQ(saved.substr(0, blanks.size()), blanks);
+  EXPECT_NE(saved.find("\r" + longLine + "\r\r \t\r"), std::string::npos);
+  EXPECT_NE(
+      saved.find("\rNumberOfEntries=2\nLength1=0\r\nFile2=b.mp3\r\nTitle2=B\r\nLength2=0\r\n" +
+                 blanks.substr(1)),
+      std::string::npos);
 }
 
 TEST(PlsLoad, ClearFalseAppendsAndClearTrueReplaces) {

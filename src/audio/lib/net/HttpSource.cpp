@@ -137,7 +137,7 @@ bool HttpSource::keepGoing() {
   const Clock::time_point now = Clock::now();
   if (sink_.audioStarted()) {
     const Clock::time_point last{Clock::duration{lastData_.load()}};
-    return now - last <= options_.stallTimeout;
+    return now - last <= options_.stallTimeout && sink_.starvedFor() <= options_.stallTimeout;
   }
   if (!isConnected_) {
     curl_off_t connectUs = 0;

@@ -25,6 +25,9 @@ class HttpSink {
   // True once the stream's first audio is decoded: the first-audio deadline
   // no longer applies, the stall deadline does.
   virtual bool audioStarted() const = 0;
+  // How long the player has been asking for audio in vain (a server that
+  // trickles a few bytes is as good as stalled); zero when it is not.
+  virtual std::chrono::steady_clock::duration starvedFor() const = 0;
   // The download is over (server closed, error, deadline or stop()).
   virtual void onFinished() = 0;
 };
@@ -34,7 +37,7 @@ struct HttpSourceOptions {
   std::string extraCaFile;
   std::chrono::milliseconds connectTimeout{5000};
   std::chrono::milliseconds firstAudioTimeout{5000};  // counted from the connection
-  std::chrono::milliseconds stallTimeout{4000};       // no data while playing
+  std::chrono::milliseconds stallTimeout{4000};       // no data, or nothing to play, while playing
 };
 
 class HttpSource {

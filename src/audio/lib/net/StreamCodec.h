@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "audio/lib/Decoder.h"
 
@@ -30,6 +31,10 @@ class PcmSink {
   // Interleaved frames of `format`. False: stop decoding.
   virtual bool deliver(SourceFormat format, const float* samples, std::size_t frames,
                        const StreamFacts& facts) = 0;
+  // The song named inside the stream ("Artist - Title" from the comments of
+  // each link of a chained Ogg stream); stations without ICY metadata
+  // announce their songs this way.
+  virtual void songChanged(const std::string& song) { (void)song; }
 };
 
 // `byteLength`: size of the whole stream when known (a file), else -1.

@@ -22,6 +22,8 @@ constexpr std::chrono::seconds kOpenBackstop{12};
 // that a stream opened only for its tags has its title. Stations send it
 // within their first burst; the wait ends as soon as it has gone by.
 constexpr std::chrono::seconds kFirstBlockWait{2};
+// A player that has not asked for audio for this long is paused, not starving.
+constexpr std::chrono::milliseconds kStillAsking{1000};
 
 // Reads what the sniffer looked at first, then the rest of the queue.
 class PrefixedSource final : public ByteSource {
@@ -88,7 +90,27 @@ void UrlDecoder::markFirstBlockDone() {
 
 SourceFormat UrlDecoder::format() const { return pcm_.format(); }
 
-ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) { return pcm_.pop(out, maxFrames); }
+ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) {
+  const ReadResult result = pcm_.pop(out, maxFrames);
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  lastRead_ = now;
+  if (result.frames > 0 || result.ended) {
+    emptySince_ = 0;
+  } else if (emptySince_ == 0) {
+    emptySince_ = now;
+  }
+  return result;
+}
+
+std::chrono::steady_clock::duration UrlDecoder::starvedFor() const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::rep emptySince = emptySince_;
+  if (emptySince == 0) return Clock::duration::zero();
+  // A paused channel asks for nothing: that is no starving.
+  const Clock::time_point now = Clock::now();
+  if (now - Clock::time_point(Clock::duration(lastRead_.load())) > kStillAsking) return Clock::duration::zero();
+  return now - Clock::time_point(Clock::duration(emptySince));
+}
 
 std::int64_t UrlDecoder::lengthFrames() const { return length_; }
 
@@ -150,6 +172,12 @@ bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t 
     stateChanged_.notify_all();
   }
   return true;
+}
+
+void UrlDecoder::songChanged(const std::string& song) {
+  std::lock_guard lock(mutex_);
+  // ICY metadata, when the server sends it, is what the station means.
+  if (info_.metaInt == 0) metadata_ = "StreamTitle='" + song + "';";
 }
 
 void UrlDecoder::decodeStream() {

@@ -9,6 +9,7 @@
 //   and so never waits for the network.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -48,9 +49,11 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   bool onHeaderLine(std::string_view line) override;
   bool onBody(const char* data, std::size_t size, long long contentLength) override;
   bool audioStarted() const override { return playable_; }
+  std::chrono::steady_clock::duration starvedFor() const override;
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
   bool deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) override;
+  void songChanged(const std::string& song) override;
 
   void decodeStream();
   void markFailed();
@@ -73,6 +76,10 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   std::atomic<bool> firstBlockDone_{false};
   std::atomic<std::int64_t> length_{-1};
   std::atomic<std::uint32_t> nominalKbps_{0};
+  // Steady-clock ticks of the last read() and of the first of the reads in a
+  // row that found nothing (0: the last read found frames).
+  std::atomic<std::chrono::steady_clock::rep> lastRead_{0};
+  std::atomic<std::chrono::steady_clock::rep> emptySince_{0};
   std::mutex stateMutex_;
   std::condition_variable stateChanged_;
 

@@ -1,5 +1,6 @@
 #include <vorbis/vorbisfile.h>
 
+#include <string>
 #include <vector>
 
 #include "audio/lib/net/StreamCodec.h"
@@ -27,12 +28,24 @@ StreamFacts FactsOf(const vorbis_info& info, std::int64_t byteLength) {
   return facts;
 }
 
+// "Artist - Title", or whichever of the two the comments hold.
+std::string SongOf(vorbis_comment* vc) {
+  if (vc == nullptr) return {};
+  const char* artist = vorbis_comment_query(vc, "ARTIST", 0);
+  const char* title = vorbis_comment_query(vc, "TITLE", 0);
+  if (artist != nullptr && title != nullptr) return std::string(artist) + " - " + title;
+  if (title != nullptr) return title;
+  return artist != nullptr ? artist : "";
+}
+
 }  // namespace
 
 void DecodeVorbisStream(ByteSource& in, std::int64_t byteLength, PcmSink& out) {
   OggVorbis_File vf;
   if (ov_open_callbacks(&in, &vf, nullptr, 0, kStreamOnly) != 0) return;
   std::vector<float> interleaved;
+  long serial = 0;
+  bool first = true;
   for (;;) {
     float** pcm = nullptr;
     int link = 0;
@@ -48,6 +61,14 @@ void DecodeVorbisStream(ByteSource& in, std::int64_t byteLength, PcmSink& out) {
       for (int c = 0; c < channels; ++c) {
         interleaved[static_cast<std::size_t>(f * channels + c)] = pcm[c][f];
       }
+    }
+    // Each link of a chained stream has a serial number of its own.
+    const long linkSerial = ov_serialnumber(&vf, -1);
+    if (first || linkSerial != serial) {
+      first = false;
+      serial = linkSerial;
+      const std::string song = SongOf(ov_comment(&vf, -1));
+      if (!song.empty()) out.songChanged(song);
     }
     const SourceFormat format{static_cast<int>(info->rate), channels};
     if (!out.deliver(format, interleaved.data(), static_cast<std::size_t>(frames), FactsOf(*info, byteLength))) break;

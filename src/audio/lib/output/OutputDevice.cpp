@@ -18,6 +18,9 @@ bool OutputDevice::open(int index) {
   if (device_ != 0) {
     return false;
   }
+  // SDL would otherwise take over SIGINT and SIGTERM and turn them into
+  // events that nobody reads: the program could no longer be ended by them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return false;
   }
