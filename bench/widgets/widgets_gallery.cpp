@@ -1,13 +1,18 @@
 // Usage:
 //   widgets_gallery --png FILE [--list] [--scale N]   picture of the widgets as laid out
-//   widgets_gallery --ticks N                         drive the meter timer N times (33 ms
-//                                                     apart) and report the CPU it took
+//   widgets_gallery --ticks N [--mode M]              drive the meter timer N times (33 ms
+//                                                     apart) and report the CPU it took;
+//     M = ours (the widgets), naive (a probe that repaints a gradient spectrum and two
+//     segmented bars in full on every tick, for comparison), timer (the timer alone),
+//     bars or spectrum (only those widgets)
 // Run under QT_QPA_PLATFORM=offscreen, or under Xvfb for a real X server's costs.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QLinearGradient>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSlider>
@@ -113,6 +118,47 @@ struct Gallery {
   }
 };
 
+// What a straightforward meter costs: everything painted anew on every tick.
+class NaiveMeters : public QWidget {
+ public:
+  explicit NaiveMeters(QWidget* parent) : QWidget(parent) { setGeometry(PxRect(4, 16, 242, 172)); }
+  void set(int left, int right) {
+    left_ = left;
+    right_ = right;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF4F4F4));
+    const QRect spectrum(8, 0, 225, 57);
+    QLinearGradient gradient(0, spectrum.top(), 0, spectrum.bottom());
+    gradient.setColorAt(0.0, QColor(0x737373));
+    gradient.setColorAt(1.0 - (left_ % 100) / 100.0, QColor(0xDDDDDD));
+    gradient.setColorAt(1.0, QColor(Qt::black));
+    for (int column = 0; column < 24; ++column) {
+      for (int y = spectrum.bottom(); y >= spectrum.top(); y -= 2) {
+        painter.fillRect(spectrum.left() + column * 9, y, 8, 1, gradient);
+      }
+    }
+    const int levels[] = {left_, right_};
+    for (int bar = 0; bar < 2; ++bar) {
+      for (int i = 0; i < 121; ++i) {
+        const QColor colour = i < 121 * levels[bar] / 100 ? QColor(0xF4F4F4)
+                              : i < 72                   ? QColor(0xDDDDDD)
+                              : i < 102                  ? QColor(0xCCCCCC)
+                                                         : QColor(0x737373);
+        painter.fillRect(i * 2, 140 + bar * 16, 1, 14, colour);
+      }
+    }
+  }
+
+ private:
+  int left_ = 0;
+  int right_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,7 +167,10 @@ int main(int argc, char** argv) {
   parser.addOption({"png", "Save a picture of the window.", "file"});
   parser.addOption({"scale", "Enlarge the picture N times.", "n", "1"});
   parser.addOption({"list", "Show the list pane (window 514 wide)."});
+  parser.addOption({"collapse", "Collapse the list pane to its strip."});
   parser.addOption({"ticks", "Run N meter ticks and report their cost.", "n"});
+  parser.addOption({"mode", "ours, naive or timer.", "mode", "ours"});
+  parser.addOption({"busy", "Keep the busy indicators animating during --ticks."});
   parser.addOption({"design", "Design scale factor (default: 1, the 120-dpi layout).", "f", "1"});
   parser.process(app);
   OverrideDesignScaleFactor(parser.value("design").toDouble());
@@ -137,6 +186,11 @@ int main(int argc, char** argv) {
   gallery.blocks->step();
   gallery.ring->setActive(true);
   gallery.ring->step();
+  if (parser.isSet("collapse")) gallery.list->setCollapsed(true);
+  if (parser.isSet("ticks") && !parser.isSet("busy")) {
+    gallery.blocks->setActive(false);
+    gallery.ring->setActive(false);
+  }
   gallery.window.show();
 
   if (parser.isSet("png")) {
@@ -153,6 +207,13 @@ int main(int argc, char** argv) {
     QRandomGenerator random(12345);
     int done = 0;
     int envelope = 50;
+    const QString mode = parser.value("mode");
+    NaiveMeters* naive = nullptr;
+    if (mode == "naive") {
+      naive = new NaiveMeters(&gallery.window);
+      naive->show();
+      naive->raise();
+    }
     QTimer meter;
     meter.setInterval(33);
     QElapsedTimer wall;
@@ -165,13 +226,22 @@ int main(int argc, char** argv) {
       envelope = qBound(10, envelope + int(random.bounded(11)) - 5, 95);
       const int l = qBound(0, envelope + int(random.bounded(21)) - 10, 100);
       const int r = qBound(0, envelope + int(random.bounded(21)) - 10, 100);
-      gallery.meterTick(l * 65535 / 100 > 100 ? l : l, r);
-      if (done % 8 == 0) gallery.seek->draw(240000, done * 33);
+      if (mode == "ours") {
+        gallery.meterTick(l, r);
+        if (done % 8 == 0) gallery.seek->draw(240000, done * 33);
+      } else if (mode == "bars") {
+        gallery.left->setPosition(l);
+        gallery.right->setPosition(r);
+      } else if (mode == "spectrum") {
+        gallery.meterTick(gallery.left->position(), r);
+      } else if (naive != nullptr) {
+        naive->set(l, r);
+      }
       if (++done > ticks) {
         const double cpu = CpuSeconds() - cpuStart;
         const double seconds = wall.elapsed() / 1000.0;
-        std::printf("%d meter ticks in %.2f s: %.1f us CPU per tick, %.2f %% of a core\n",
-                    ticks, seconds, cpu / ticks * 1e6, cpu / seconds * 100.0);
+        std::printf("%-6s %d meter ticks in %.2f s: %.1f us CPU per tick, %.2f %% of a core\n",
+                    qPrintable(mode), ticks, seconds, cpu / ticks * 1e6, cpu / seconds * 100.0);
         app.quit();
       }
     });

@@ -20,6 +20,7 @@ struct IndicatorCase {
   int frames;
   int intervalMs;
 };
+void PrintTo(const IndicatorCase& c, std::ostream* os) { *os << c.name; }
 
 class BusyIndicatorTest : public ::testing::TestWithParam<IndicatorCase> {};
 

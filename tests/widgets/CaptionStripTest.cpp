@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,6 +56,29 @@ TEST(CaptionStripTest, ButtonClicksEmitTheirSignals) {
   QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(20, 7));
   EXPECT_EQ(closed.count(), 1);
   EXPECT_EQ(minimised.count(), 1);
+}
+
+TEST(CaptionStripTest, LeftDragOnTheStripMovesTheWindowRightDragDoesNot) {
+  // The offscreen platform has no system move, so the strip's own move is what runs here.
+  auto* strip = new CaptionStrip;
+  test::Host host(strip, QRect(0, 0, 250, 15));
+  QWidget* window = host.window();
+  window->move(100, 100);
+  test::Flush();
+  const QPoint start = window->pos();
+
+  QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(40, 7));
+  QTest::mouseMove(strip, QPoint(70, 27));
+  test::Flush();
+  EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+  QTest::mouseRelease(strip, Qt::LeftButton, {}, strip->mapFromGlobal(QCursor::pos()));
+  const QPoint moved = window->pos();
+
+  QTest::mousePress(strip, Qt::RightButton, {}, QPoint(40, 7));
+  QTest::mouseMove(strip, QPoint(90, 7));
+  QTest::mouseRelease(strip, Qt::RightButton, {}, QPoint(90, 7));
+  test::Flush();
+  EXPECT_EQ(window->pos(), moved);
 }
 
 TEST(CaptionStripTest, RightClickReachesTheWindowsContextMenu) {

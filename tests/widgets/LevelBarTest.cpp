@@ -29,6 +29,7 @@ struct LevelCase {
   int shownPosition;
   std::vector<Landmark> landmarks;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelBarPaintTest : public ::testing::TestWithParam<LevelCase> {};
 

@@ -79,5 +79,31 @@ TEST(ListPaneTest, HeaderAndBorderAreAccentGreyWithSilverText) {
   EXPECT_GE(darkest, 0xB0);
 }
 
+TEST(ListPaneTest, LongCaptionKeepsItsEndsAndOnlyTheHeaderRepaints) {
+  auto* pane = new ListPane;
+  test::Host host(pane, QRect(256, 20, 245, 181));
+  test::PaintCounter paints(pane);
+  pane->setHeaderText("Lista");  // unchanged
+  test::Flush();
+  EXPECT_EQ(paints.count(), 0);
+
+  const QString path = "/home/korisnik/Muzika/LISTE/neka/duboka/fascikla/rok-klasici.pls";
+  pane->setHeaderText(path);
+  test::Flush();
+  EXPECT_EQ(pane->headerText(), path);
+  EXPECT_EQ(paints.count(), 1);
+  EXPECT_TRUE(pane->headerRect().contains(paints.region().boundingRect()));
+  // Silver ink reaches close to the button on the right: the text was shortened to fit,
+  // not cut off.
+  const QImage image = test::OnScreen(pane);
+  int rightmostInk = -1;
+  for (int x = 0; x < pane->collapseButtonRect().left(); ++x) {
+    for (int y = 2; y < pane->headerRect().height() - 2; ++y) {
+      if (test::GreyAt(image, x, y) < 0xD0) rightmostInk = x;
+    }
+  }
+  EXPECT_GT(rightmostInk, pane->collapseButtonRect().left() - Px(30));
+}
+
 }  // namespace
 }  // namespace tonaro::ui

@@ -23,6 +23,7 @@ struct FillCase {
   int firstGrey;    // -1: no grey at all
   int lastGrey;
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class SeekBarFillTest : public ::testing::TestWithParam<FillCase> {};
 

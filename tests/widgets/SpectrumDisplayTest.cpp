@@ -35,6 +35,7 @@ struct BrightCase {
   int s2;
   double heightShare;  // of the inner height, above the bottom edge
 };
+void PrintTo(const BrightCase& c, std::ostream* os) { *os << c.s1 << "/" << c.s2; }
 
 class SpectrumBrightPointTest : public ::testing::TestWithParam<BrightCase> {};
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kButtonWidth = 15;  // design units
 constexpr int kTextIndent = 4;
+constexpr int kTextPixels = 11;  // fits the 15-unit strip
 constexpr QRgb kHotRgb = 0xCCCCCC;
 constexpr QRgb kPressedRgb = 0xB4B4B4;
 
@@ -25,6 +26,7 @@ CaptionStrip::CaptionStrip(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);  // the buttons light up under the mouse
   QFont bold = font();
   bold.setBold(true);
+  bold.setPixelSize(qMax(1, Px(kTextPixels)));
   setFont(bold);
 }
 
@@ -116,9 +118,25 @@ void CaptionStrip::paintEvent(QPaintEvent* event) {
     } else if (button == hot_) {
       painter.fillRect(r, Rgb(kHotRgb));
     }
-    const QString symbol = button == Button::Close ? QStringLiteral("\u00D7") : QStringLiteral("_");
-    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, symbol);
+    DrawSymbol(painter, r, button);
   }
+}
+
+void CaptionStrip::DrawSymbol(QPainter& painter, const QRect& button, Button which) {
+  // Drawn rather than typed, so "_" and "×" fit a strip of any height.
+  const qreal side = qMax<qreal>(3.0, qMin(button.width(), button.height()) * 0.45);
+  const QRectF box(button.center().x() + 0.5 - side / 2, button.center().y() + 0.5 - side / 2,
+                   side, side);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Rgb(kDarkGreyRgb), qMax<qreal>(1.0, side / 5), Qt::SolidLine, Qt::FlatCap));
+  if (which == Button::Close) {
+    painter.drawLine(box.topLeft(), box.bottomRight());
+    painter.drawLine(box.topRight(), box.bottomLeft());
+  } else {
+    painter.drawLine(QPointF(box.left(), box.bottom()), box.bottomRight());
+  }
+  painter.restore();
 }
 
 void CaptionStrip::resizeEvent(QResizeEvent* event) {
@@ -148,15 +166,27 @@ void CaptionStrip::mousePressEvent(QMouseEvent* event) {
     return;
   }
   // Let the window system move the window; it tracks the mouse until the release.
-  if (QWindow* handle = window()->windowHandle()) handle->startSystemMove();
+  QWindow* handle = window()->windowHandle();
+  if (handle != nullptr && handle->startSystemMove()) return;
+  // No system move here (no window manager, say): follow the mouse ourselves.
+  dragging_ = true;
+  dragOffset_ = event->globalPosition().toPoint() - window()->pos();
 }
 
 void CaptionStrip::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) {
+    window()->move(event->globalPosition().toPoint() - dragOffset_);
+    return;
+  }
   setHot(buttonAt(event->position().toPoint()));
   if (pressed_ == Button::None) event->ignore();
 }
 
 void CaptionStrip::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && dragging_) {
+    dragging_ = false;
+    return;
+  }
   if (event->button() != Qt::LeftButton || pressed_ == Button::None) {
     event->ignore();
     return;

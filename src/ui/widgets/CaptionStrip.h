@@ -4,13 +4,16 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 namespace tonaro::ui {
 
 // The caption strip of a borderless window (CaptionPanel): a horizontal gradient from
 // 0xDDDDDD to 0xF4F4F4 with the title in bold grey plain text (elided), and at its right
 // end a minimise button "_" and a close button "×", 15 design units wide each.
 //
-// A left-button press on the strip itself starts the window system's interactive move.
+// A left-button press on the strip itself starts the window system's interactive move (or,
+// where there is none, the strip moves the window with the mouse itself).
 // Other buttons are left to the parent, so a right click reaches the window's context menu.
 class CaptionStrip : public QWidget {
   Q_OBJECT
@@ -44,6 +47,7 @@ class CaptionStrip : public QWidget {
  private:
   enum class Button { None, Minimise, Close };
 
+  static void DrawSymbol(QPainter& painter, const QRect& button, Button which);
   Button buttonAt(const QPoint& pos) const;
   QRect buttonRect(Button button) const;
   QRect textRect() const;
@@ -55,6 +59,8 @@ class CaptionStrip : public QWidget {
   QString shown_;
   Button pressed_ = Button::None;
   Button hot_ = Button::None;
+  bool dragging_ = false;  // moving the window by hand, where the system cannot
+  QPoint dragOffset_;
   QPixmap background_;
 };
 

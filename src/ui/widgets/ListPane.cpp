@@ -91,8 +91,9 @@ void ListPane::paintEvent(QPaintEvent*) {
     painter.setFont(bold);
     painter.setPen(Rgb(kSilverRgb));
     const QRect textArea(Px(4), 0, qMax(0, collapseButtonRect().left() - Px(6)), header.height());
+    // The caption is often a list file's full path: keep both ends, the name above all.
     const QString shown =
-        QFontMetrics(bold).elidedText(header_, Qt::ElideRight, textArea.width());
+        QFontMetrics(bold).elidedText(header_, Qt::ElideMiddle, textArea.width());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   }
 

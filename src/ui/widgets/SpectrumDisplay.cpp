@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/widgets/Bevel.h"
@@ -44,7 +45,7 @@ void SpectrumDisplay::setZoneShares(int s1, int s2) {
   const int row = brightRow();
   if (row == brightRow_) return;
   brightRow_ = row;
-  rebuildTile();
+  recolourColumns();
   update(columnsRect());
 }
 
@@ -91,46 +92,53 @@ void SpectrumDisplay::rebuildFrame() {
   frame_ = QPixmap::fromImage(image);
 }
 
-void SpectrumDisplay::rebuildTile() {
-  const int h = innerRect().height();
-  const int w = columnWidth();
-  if (h <= 0) {
-    tile_ = QPixmap();
+void SpectrumDisplay::rebuildColumns() {
+  const QRect columns = columnsRect();
+  if (columns.isEmpty()) {
+    columns_ = QImage();
     return;
   }
-  // One column and the gap after it; drawn tiled across all 24 columns.
-  QImage image(w + 1, h, QImage::Format_RGB32);
-  image.fill(Rgb(kBackgroundRgb));
+  columns_ = QImage(columns.size(), QImage::Format_RGB32);
+  columns_.fill(Rgb(kBackgroundRgb));
+  recolourColumns();
+}
+
+void SpectrumDisplay::recolourColumns() {
+  if (columns_.isNull()) return;
+  const int h = columns_.height();
+  const int w = columnWidth();
   const int bright = BrightRowFor(h, share1_, share2_);
-  // Segments are stacked up from the bottom row, one row of gap between them.
+  // Segments are stacked up from the bottom row with a row of gap between them; only the
+  // segment pixels change colour, the gaps keep the background.
   for (int row = h - 1; row >= 0; row -= 2) {
     const QRgb colour = GradientAt(row, bright, h);
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-    for (int x = 0; x < w; ++x) line[x] = colour;
+    QRgb* line = reinterpret_cast<QRgb*>(columns_.scanLine(row));
+    for (int column = 0; column < kColumns; ++column) {
+      QRgb* segment = line + column * (w + 1);
+      std::fill(segment, segment + w, colour);
+    }
   }
-  tile_ = QPixmap::fromImage(image);
 }
 
 QSize SpectrumDisplay::sizeHint() const { return QSize(Px(225), Px(57)); }
 
 void SpectrumDisplay::paintEvent(QPaintEvent* event) {
   if (frame_.size() != size()) rebuildFrame();
-  if (tile_.isNull() || tile_.height() != innerRect().height()) rebuildTile();
-  QPainter painter(this);
   const QRect columns = columnsRect();
+  if (columns_.size() != columns.size()) rebuildColumns();
+  QPainter painter(this);
   const QRegion outside = event->region().subtracted(columns);
   for (const QRect& r : outside) painter.drawPixmap(r, frame_, r);
   const QRect inside = event->rect().intersected(columns);
-  if (!inside.isEmpty() && !tile_.isNull()) {
-    painter.setClipRect(inside);
-    painter.drawTiledPixmap(columns, tile_);
+  if (!inside.isEmpty() && !columns_.isNull()) {
+    painter.drawImage(inside, columns_, inside.translated(-columns.topLeft()));
   }
 }
 
 void SpectrumDisplay::resizeEvent(QResizeEvent* event) {
   brightRow_ = brightRow();
   rebuildFrame();
-  rebuildTile();
+  rebuildColumns();
   QWidget::resizeEvent(event);
 }
 

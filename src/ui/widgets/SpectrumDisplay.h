@@ -13,8 +13,8 @@ namespace tonaro::ui {
 // point lies (s1 + s2 / 2) % of the inner height above the bottom edge, never below the
 // bottom row.
 //
-// Repaints only when the bright point moves to another row, and then only the columns;
-// the frame is a cached picture and one column is drawn as a tiled strip.
+// Repaints only when the bright point moves to another row, and then only the columns,
+// copied from a picture whose segment rows are recoloured in place; the frame is cached.
 class SpectrumDisplay : public QWidget {
   Q_OBJECT
 
@@ -44,13 +44,14 @@ class SpectrumDisplay : public QWidget {
   QRect columnsRect() const;
   int columnWidth() const;
   void rebuildFrame();
-  void rebuildTile();
+  void rebuildColumns();
+  void recolourColumns();
 
   int share1_ = 60;
   int share2_ = 25;
   int brightRow_ = -1;
-  QPixmap frame_;  // bevels and background
-  QPixmap tile_;   // one column and its gap, in the current gradient
+  QPixmap frame_;   // bevels and background
+  QImage columns_;  // the 24 columns in the current gradient
 };
 
 }  // namespace tonaro::ui
