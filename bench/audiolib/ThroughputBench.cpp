@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "BareDecoders.h"
 #include "audio/lib/OfflineRenderer.h"
@@ -24,15 +25,21 @@ constexpr int kRuns = 5;
 constexpr double kSeconds = 20.0;
 constexpr float kCenters[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
 
-template <typename Work>
-double BestSeconds(Work work) {
-  double best = 1e9;
-  for (int run = 0; run < kRuns; ++run) {
+// Best times of two pieces of work, run by turns so that both meet the
+// same load on a shared machine.
+template <typename First, typename Second>
+std::pair<double, double> BestSeconds(First first, Second second) {
+  auto time = [](auto& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double bestFirst = 1e9, bestSecond = 1e9;
+  for (int run = 0; run < kRuns; ++run) {
+    bestFirst = std::min(bestFirst, time(first));
+    bestSecond = std::min(bestSecond, time(second));
   }
-  return best;
+  return {bestFirst, bestSecond};
 }
 
 std::uint64_t WholePath(const std::string& path, bool module) {
@@ -100,8 +107,8 @@ int main() {
   bool withinBounds = true;
   for (const auto& format : formats) {
     std::uint64_t bareFrames = 0, pathFrames = 0;
-    const double bare = BestSeconds([&] { bareFrames = format.bare(format.path); });
-    const double path = BestSeconds([&] { pathFrames = WholePath(format.path, format.module); });
+    const auto [bare, path] = BestSeconds([&] { bareFrames = format.bare(format.path); },
+                                          [&] { pathFrames = WholePath(format.path, format.module); });
     const double ratio = path / bare;
     const double audioSeconds = static_cast<double>(pathFrames) / 44100.0;
     std::printf("%-20s %12.2f %12.2f %8.2f %10.0f%s\n", format.name, bare * 1e3, path * 1e3, ratio,

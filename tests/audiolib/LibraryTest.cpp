@@ -197,6 +197,7 @@ TEST_F(LibraryTest, AtTheEndThePositionStandsAtTheLength) {
   EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) == length; }, 1500));
   Wait(100);
   EXPECT_EQ(lib->ChannelGetPosition(h), length);
+  EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "after the end nothing is heard";
 }
 
 TEST_F(LibraryTest, LevelsOfAFullScaleSineAndOfSilence) {

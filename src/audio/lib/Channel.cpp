@@ -39,8 +39,8 @@ std::uint64_t Channel::positionFrames(const DeviceTiming& timing) const {
 }
 
 std::uint32_t Channel::level(const DeviceTiming& timing) const {
-  if (state() != PlayState::Playing) {
-    return 0;
+  if (state() != PlayState::Playing || finished(timing)) {
+    return 0;  // nothing is heard
   }
   return tracker_.peak(heard(timing), kLevelWindowFrames);
 }
