@@ -6,7 +6,9 @@
 #include <sndfile.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <thread>
 
@@ -93,6 +95,49 @@ TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
   sigaction(SIGINT, nullptr, &intAfter);
   EXPECT_EQ(termAfter.sa_handler, termBefore.sa_handler);
   EXPECT_EQ(intAfter.sa_handler, intBefore.sa_handler);
+}
+
+TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrder) {
+  // SDL's disk driver writes what the device would play to a file, as fast
+  // as it is asked for (no pacing): the whole path can be checked exactly.
+  testing::TempDir dir;
+  const std::string output = dir.path("out.raw");
+  const std::string driver = getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  testing::SineSpec sine;
+  sine.frames = 8000;
+  const std::string wav = dir.path("tone.wav");
+  ASSERT_TRUE(testing::WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+  {
+    auto lib = CreateAudioLibrary();
+    const bool opened = lib->Init(-1, 44100, 0, nullptr);
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    ASSERT_TRUE(opened);
+    const AudioHandle h = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+    for (int i = 0; i < 400 && lib->ChannelGetPosition(h) < lib->StreamGetLength(h); ++i) {
+      Wait(5);
+    }
+    EXPECT_EQ(lib->ChannelGetPosition(h), lib->StreamGetLength(h));
+  }  // closes the device and the file
+  const auto bytes = testing::ReadBytes(output);
+  std::vector<float> played;
+  for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+    float frame[2];
+    std::memcpy(frame, bytes.data() + at, 8);
+    if (frame[0] != 0.0f || frame[1] != 0.0f) {  // underruns of a free-running device are silent
+      played.push_back(frame[0]);
+      ASSERT_EQ(frame[0], frame[1]);
+    }
+  }
+  ASSERT_EQ(played.size(), 7999u) << "every frame but the first, which is 0";
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    const float expected = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
+    ASSERT_EQ(played[i], expected) << i;
+  }
 }
 
 TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {
