@@ -286,6 +286,20 @@ TEST_F(LibraryTest, ModulesAreFoundByContentAndKindsAreKeptApart) {
   EXPECT_TRUE(lib->StreamFree(stream));
 }
 
+TEST_F(LibraryTest, SourcesInMemoryAndPartsOfFilesOpen) {
+  const auto wav = testing::ReadBytes(Wav(0.5));
+  const std::string wavBytes(wav.begin(), wav.end());
+  const AudioHandle stream = lib->StreamCreateFile(true, wavBytes, 0, 0, kStreamFlags);
+  ASSERT_NE(stream, 0u);
+  EXPECT_EQ(lib->StreamGetLength(stream), 22050u * 4);
+  const auto mod = testing::MakeMod(16);
+  const std::string modBytes = std::string(100, 'x') + std::string(mod.begin(), mod.end()) + "tail";
+  EXPECT_NE(lib->MusicLoad(true, modBytes, 100, mod.size(), kMusicFlags), 0u);
+  EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u) << "the module does not start at 0";
+  EXPECT_EQ(lib->StreamCreateFile(true, wavBytes, wavBytes.size() + 1, 0, kStreamFlags), 0u);
+  EXPECT_EQ(lib->StreamCreateFile(true, "", 0, 0, kStreamFlags), 0u);
+}
+
 TEST_F(LibraryTest, HandleZeroAndFreedHandlesFailWithoutEffect) {
   const AudioHandle h = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
   const AudioHandle fx = lib->ChannelSetFX(h, fxtype::ParamEq);
