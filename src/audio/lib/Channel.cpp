@@ -98,7 +98,9 @@ Channel::Fill Channel::fill(std::size_t limitFrames) {
       return Fill::Full;
     }
     if (!pipeline_.step(pending_)) {
-      return Fill::Waiting;
+      // A source waiting for data (a network stream) needs a quick return
+      // only while little is buffered.
+      return ring_.size() < limitFrames / 2 ? Fill::Waiting : Fill::Full;
     }
   }
 }

@@ -65,6 +65,8 @@ class Channel {
   bool eqBand(std::size_t band, ParamEqParameters& params);
 
   // --- decode thread ---
+  // Full: nothing to do for a while; Waiting: the source has nothing now and
+  // the ring runs low, ask again soon; Done: the source has ended.
   enum class Fill { Full, Waiting, Done };
   // Tops the ring up to `limitFrames` queued frames.
   Fill fill(std::size_t limitFrames);
