@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 namespace tonaro::audiolib {
@@ -31,9 +32,8 @@ namespace {
 
 class FileSource final : public ByteSource {
  public:
-  FileSource(std::FILE* file, std::uint64_t base, std::uint64_t length)
-      : file_(file), base_(base), length_(length) {}
-  ~FileSource() override { std::fclose(file_); }
+  FileSource(std::ifstream file, std::uint64_t base, std::uint64_t length)
+      : file_(std::move(file)), base_(base), length_(length) {}
 
   std::size_t read(void* out, std::size_t size) override {
     const std::uint64_t left = length_ - std::min(position_, length_);
@@ -42,12 +42,15 @@ class FileSource final : public ByteSource {
       return 0;
     }
     if (!positioned_) {
-      if (fseeko(file_, static_cast<off_t>(base_ + position_), SEEK_SET) != 0) {
+      file_.clear();
+      file_.seekg(static_cast<std::streamoff>(base_ + position_));
+      positioned_ = static_cast<bool>(file_);
+      if (!positioned_) {
         return 0;
       }
-      positioned_ = true;
     }
-    const std::size_t got = std::fread(out, 1, want, file_);
+    file_.read(static_cast<char*>(out), static_cast<std::streamsize>(want));
+    const auto got = static_cast<std::size_t>(file_.gcount());
     position_ += got;
     if (got < want) {
       positioned_ = false;
@@ -68,7 +71,7 @@ class FileSource final : public ByteSource {
   std::uint64_t size() const override { return length_; }
 
  private:
-  std::FILE* file_;
+  std::ifstream file_;
   std::uint64_t base_;
   std::uint64_t length_;
   std::uint64_t position_ = 0;
@@ -108,24 +111,19 @@ std::unique_ptr<ByteSource> OpenFileSource(const std::string& path, std::uint64_
                                            std::uint64_t length) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
-    return nullptr;  // directories and devices open on Linux but are no audio files
+    return nullptr;  // directories and devices may open but are no audio files
   }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
+  const std::uint64_t fileSize = std::filesystem::file_size(path, error);
+  if (error || fileSize < offset) {
     return nullptr;
   }
-  if (fseeko(file, 0, SEEK_END) != 0) {
-    std::fclose(file);
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
     return nullptr;
   }
-  const off_t end = ftello(file);
-  if (end < 0 || static_cast<std::uint64_t>(end) < offset) {
-    std::fclose(file);
-    return nullptr;
-  }
-  const std::uint64_t available = static_cast<std::uint64_t>(end) - offset;
+  const std::uint64_t available = fileSize - offset;
   const std::uint64_t window = length == 0 ? available : std::min(length, available);
-  return std::make_unique<FileSource>(file, offset, window);
+  return std::make_unique<FileSource>(std::move(file), offset, window);
 }
 
 std::unique_ptr<ByteSource> OpenMemorySource(std::vector<std::uint8_t> bytes) {
