@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "audio/lib/CreateAudioLibrary.h"
+#include "audio/lib/Mixer.h"
 #include "audiolib/Fixtures.h"
 
 namespace tonaro {
@@ -97,7 +98,7 @@ TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
   EXPECT_EQ(intAfter.sa_handler, intBefore.sa_handler);
 }
 
-TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrder) {
+TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   // SDL's disk driver writes what the device would play to a file, as fast
   // as it is asked for (no pacing): the whole path can be checked exactly.
   testing::TempDir dir;
@@ -115,6 +116,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrder) {
     const bool opened = lib->Init(-1, 44100, 0, nullptr);
     setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     ASSERT_TRUE(opened);
+    ASSERT_TRUE(lib->SetVolume(50));
+    ASSERT_TRUE(lib->SetGlobalVolumes(0, -1, 80));  // modules silent, streams at 80
     const AudioHandle h = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(lib->StreamPlay(h, false, 0));
@@ -134,9 +137,10 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrder) {
     }
   }
   ASSERT_EQ(played.size(), 7999u) << "every frame but the first, which is 0";
+  const float gain = audiolib::VolumeToGain(80) * audiolib::VolumeToGain(50);
   for (std::size_t i = 0; i < played.size(); ++i) {
-    const float expected = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
-    ASSERT_EQ(played[i], expected) << i;
+    const float source = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
+    ASSERT_EQ(played[i], source * gain) << i;
   }
 }
 

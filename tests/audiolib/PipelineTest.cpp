@@ -154,6 +154,43 @@ TEST(PipelineTest, LevelsFollowWhatWasHeard) {
   }
 }
 
+TEST(VolumeTest, OutputAndKindVolumesScaleTheSignal) {
+  testing::TempDir dir;
+  testing::SineSpec sine;
+  sine.frames = 4096;
+  const std::string path = WriteTone(dir, sine);
+  EXPECT_EQ(VolumeToGain(0), 0.0f);
+  EXPECT_EQ(VolumeToGain(100), 1.0f);
+  for (int v = 1; v <= 100; ++v) {
+    EXPECT_GT(VolumeToGain(v), VolumeToGain(v - 1));
+  }
+  struct Case {
+    int output, streams, modules;
+    float expectedGain;
+  };
+  const Case cases[] = {
+      {100, 100, 100, 1.0f},
+      {50, 100, 100, VolumeToGain(50)},
+      {100, 50, 100, VolumeToGain(50)},
+      {90, 90, 100, VolumeToGain(90) * VolumeToGain(90)},
+      {100, 100, 0, 1.0f},  // the module volume leaves streams alone
+      {100, 0, 100, 0.0f},
+      {0, 100, 100, 0.0f},
+  };
+  const auto reference = RenderAll(path, {}, 4096);
+  for (const auto& c : cases) {
+    OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
+    renderer.mixer().setOutputGain(VolumeToGain(c.output));
+    renderer.mixer().setStreamGain(VolumeToGain(c.streams));
+    renderer.mixer().setModuleGain(VolumeToGain(c.modules));
+    std::vector<float> out(2 * 4096);
+    renderer.render(out.data(), 4096);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      ASSERT_NEAR(out[i], reference[i] * c.expectedGain, 1e-6) << c.output << " " << c.streams << " " << c.modules;
+    }
+  }
+}
+
 TEST(HeardTrackerTest, FramesStillInTheDeviceAreNotHeardYet) {
   HeardTracker tracker;
   std::vector<float> frames(2 * 2048, 0.25f);
