@@ -186,6 +186,20 @@ TEST(ChainedStreamTest, RateAndLayoutMayChangeMidStream) {
   EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
 }
 
+TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
+  testing::TempDir dir;
+  auto bytes = testing::MakeSilentMpeg(2, 40);
+  std::fill(bytes.begin() + 417 * 10, bytes.begin() + 417 * 20, 0xFF);  // ten frames of false sync bytes
+  const std::string path = dir.path("damaged.mp2");
+  ASSERT_TRUE(testing::WriteBytes(path, bytes));
+  auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  OfflineRenderer renderer(std::move(decoder));
+  const std::uint64_t rendered = renderer.renderToEnd(10 * kOutputRate);
+  EXPECT_TRUE(renderer.finished());
+  EXPECT_GE(rendered, 28u * 1152) << "the frames after the damage play";
+}
+
 TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
   testing::TempDir dir;
   const std::string wav = dir.path("a.wav");

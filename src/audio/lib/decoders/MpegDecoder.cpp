@@ -16,6 +16,7 @@ namespace tonaro::audiolib {
 namespace {
 
 constexpr std::size_t kProbeWindow = 64 * 1024;
+constexpr long kResyncLimit = 256 * 1024;
 
 // libmpg123 reads through these callbacks a window of the source that begins
 // at the first frame the probe found, so junk before it never confuses it.
@@ -91,6 +92,8 @@ class MpegDecoder final : public Decoder {
       return false;
     }
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
+    // Damage in the middle of a file is skipped over, up to this much of it.
+    mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0.0);
     mpg123_format_none(handle_);
     const long* rates = nullptr;
     std::size_t count = 0;
