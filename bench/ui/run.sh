@@ -63,7 +63,12 @@ cpu_percent() {
   awk -v d=$((b - a)) -v t="$TICKS" -v s="$SECONDS_CPU" 'BEGIN{printf "%.3f", 100 * d / t / s}'
 }
 peak_kib() { awk '/^VmHWM:/{print $2}' "/proc/$1/status"; }
-stop() { kill "$@" 2>/dev/null || true; for p in "$@"; do wait "$p" 2>/dev/null || true; done; }
+stop() {  # SIGTERM, and SIGKILL for whatever still runs a second later
+  kill "$@" 2>/dev/null || true
+  for _ in $(seq 10); do kill -0 "$@" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$@" 2>/dev/null || true
+  for p in "$@"; do wait "$p" 2>/dev/null || true; done
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN{ if (b > 0) printf "%.2f", a / b; else print "inf" }'; }
 
 # 1. Playing.
