@@ -14,7 +14,8 @@
 namespace tonaro::ui {
 
 void TFormPlayer::TimerDisplayTimer() {
-  SB->setPanelText(1, FormatTime(Player->GetPosition() / 1000));
+  const QString timeText = FormatTime(Player->GetPosition() / 1000);
+  SB->setPanelText(1, timeText);
 
   const QString title = DecodeText(Player->GetTitle(Player->FileName));
   int lineLength = 0;
@@ -39,8 +40,17 @@ void TFormPlayer::TimerDisplayTimer() {
                            ScrollingTitleToShow(FTitleText, FScrollText, lineLength).toHtmlEscaped() +
                            QStringLiteral("</p>"));
 
-  SB->setPanelText(2, QString::number(Player->SampleRate / 1000) + QStringLiteral("khz"));
-  SB->setPanelText(3, QString::number(Player->GetBitRate()) + QStringLiteral("kBs"));
+  const QString rateText = QString::number(Player->SampleRate / 1000) + QStringLiteral("khz");
+  const QString bitRateText = QString::number(Player->GetBitRate()) + QStringLiteral("kBs");
+  SB->setPanelText(2, rateText);
+  SB->setPanelText(3, bitRateText);
+
+  // Without a title nothing scrolls; once a tick has changed nothing and
+  // nothing plays, the next ticks would show the same. Sleep until a handler
+  // wakes the timer.
+  const QString shown = timeText + u'\n' + rateText + u'\n' + bitRateText;
+  if (title.isEmpty() && Player->State != asPlaying && shown == FLastDisplay) TimerDisplay->stop();
+  FLastDisplay = title.isEmpty() ? shown : QString();
 }
 
 void TFormPlayer::TimerVUTimer() {

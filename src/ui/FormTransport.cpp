@@ -69,6 +69,7 @@ void TFormPlayer::Timer_StatTimer() {
 void TFormPlayer::WakeTimers() {
   if (!Timer_Stat->isActive()) Timer_Stat->start();
   if (!TimerVU->isActive()) TimerVU->start();
+  if (!TimerDisplay->isActive()) TimerDisplay->start();
 }
 
 }  // namespace tonaro::ui

@@ -218,8 +218,6 @@ void TFormPlayer::CreateTimers() {
   Timer_Stat = makeTimer("Timer_Stat", kStatInterval, &TFormPlayer::Timer_StatTimer);
   TimerDisplay = makeTimer("TimerDisplay", kDisplayInterval, &TFormPlayer::TimerDisplayTimer);
   TimerVU = makeTimer("TimerVU", kMeterInterval, &TFormPlayer::TimerVUTimer);
-  // Wakes from the other two are not needed for the display timer: it keeps
-  // the scrolling title moving and so runs all the time.
 }
 
 void TFormPlayer::PlaceComponents() {

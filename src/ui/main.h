@@ -166,6 +166,7 @@ class TFormPlayer : public QWidget {
     bool operator==(const StatInputs&) const = default;
   };
   StatInputs FLastStat;
+  QString FLastDisplay;
   std::int32_t FLastLeft = -1;
   std::int32_t FLastRight = -1;
 };

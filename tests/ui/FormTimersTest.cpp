@@ -274,6 +274,24 @@ TEST_F(FormTimersTest, StoppedWindowLetsItsTimersSleepInTheMessageLoop) {
   EXPECT_FALSE(form.Timer_Stat->isActive());
 }
 
+TEST_F(FormTimersTest, DisplayTimerSleepsOnlyWhenNothingScrolls) {
+  ui::TFormPlayer& form = Start();
+  form.show();
+  form.TimerDisplayTimer();
+  form.TimerDisplayTimer();
+  EXPECT_FALSE(form.TimerDisplay->isActive());
+  QTest::mouseClick(form.btnStop, Qt::LeftButton);  // any command wakes it
+  EXPECT_TRUE(form.TimerDisplay->isActive());
+
+  // A stopped song still has a title whose scrolling form moves on.
+  ui::TFormPlayer& withTitle = Start({Song("Song.mp3")});
+  withTitle.btnStopClick();
+  const QString before = withTitle.scrollText();
+  for (int i = 0; i < 3; ++i) withTitle.TimerDisplayTimer();
+  EXPECT_TRUE(withTitle.TimerDisplay->isActive());
+  EXPECT_NE(withTitle.scrollText(), before);
+}
+
 TEST_F(FormTimersTest, MeterTimerKeepsRunningWhilePlaying) {
   ui::TFormPlayer& form = Start({Song("Song.mp3")});
   for (int i = 0; i < 3; ++i) form.TimerVUTimer();
