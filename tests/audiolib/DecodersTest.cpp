@@ -200,6 +200,25 @@ TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
   EXPECT_GE(rendered, 28u * 1152) << "the frames after the damage play";
 }
 
+TEST(DamagedStreamTest, VorbisPlaysWhatComesBeforeDamage) {
+  testing::TempDir dir;
+  const std::string clean = dir.path("clean.ogg");
+  ASSERT_TRUE(testing::WriteSineOgg(clean, Sine(44100, 2, 2.0)));
+  auto bytes = testing::ReadBytes(clean);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2),
+            bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2 + 600), 0x5A);
+  const std::string path = dir.path("damaged.ogg");
+  ASSERT_TRUE(testing::WriteBytes(path, bytes));
+  auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  OfflineRenderer renderer(std::move(decoder));
+  const std::uint64_t rendered = renderer.renderToEnd(10 * kOutputRate);
+  EXPECT_TRUE(renderer.finished());
+  // libvorbisfile ends a seekable file at damage it cannot step over; what
+  // comes before it plays.
+  EXPECT_GE(rendered, 44100u / 4) << "the pages before the damage play";
+}
+
 TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
   testing::TempDir dir;
   const std::string wav = dir.path("a.wav");

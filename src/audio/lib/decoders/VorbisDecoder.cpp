@@ -67,12 +67,14 @@ class VorbisDecoder final : public Decoder {
     }
     lengthFrames_ = static_cast<std::int64_t>(std::llround(frames));
     computeBitRate();
-    // After opening a chained file libvorbisfile may stand at its last link;
-    // the first link would never play.
-    if (ov_seekable(&file_) && ov_pcm_seek(&file_, 0) != 0) {
-      return false;
+    // After opening, libvorbisfile may stand at the last link of a chained
+    // file, or past the damage of a damaged one: nothing before would play.
+    // A raw seek back to the start works for both (a sample seek fails on
+    // damaged files).
+    if (ov_seekable(&file_)) {
+      ov_raw_seek(&file_, 0);
     }
-    link_ = 0;
+    link_ = ov_seekable(&file_) ? file_.current_link : 0;
     return refreshFormat(-1);
   }
 
