@@ -1,6 +1,8 @@
 // Start-up, geometry, menus, links and closing of the main window.
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -174,6 +176,25 @@ TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
       EXPECT_TRUE(actions[qsizetype(i)]->shortcut().isEmpty());
     }
   }
+}
+
+TEST_F(FormPlayerTest, RightClickOpensTheWindowMenuExceptOnTheList) {
+  ui::TFormPlayer& form = Start();
+  form.show();
+  auto rightClick = [](QWidget* target) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(target, &event);
+  };
+  for (QWidget* target : std::initializer_list<QWidget*>{form.CaptionPanel, form.btnStart, form.ImageTrackPos}) {
+    rightClick(target);
+    EXPECT_TRUE(form.PopupMenu2->isVisible()) << target->objectName().toStdString();
+    form.PopupMenu2->hide();
+  }
+  form.mnuListaClick();
+  rightClick(form.ListBox->viewport());
+  EXPECT_TRUE(form.PopupMenu1->isVisible());
+  EXPECT_FALSE(form.PopupMenu2->isVisible());
+  form.PopupMenu1->hide();
 }
 
 TEST_F(FormPlayerTest, ListCommandsAreThereButLeadNowhereYet) {
