@@ -44,6 +44,16 @@ DeviceTiming Mixer::timing(std::int64_t nowNs) const {
   return DeviceTiming{nowNs, periodFrames_.load(std::memory_order_relaxed)};
 }
 
+bool Mixer::anyAudible(const DeviceTiming& timing) const {
+  for (const auto& slot : slots_) {
+    const Channel* channel = slot.load(std::memory_order_acquire);
+    if (channel != nullptr && channel->audible(timing)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
   periodFrames_.store(frames, std::memory_order_relaxed);
   std::memset(out, 0, frames * 2 * sizeof(float));
