@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -10,7 +14,11 @@ constexpr auto kWaitingRetry = std::chrono::milliseconds(10);
 }  // namespace
 
 DecodeThread::DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle)
-    : bufferFrames_(bufferFrames), onIdle_(std::move(onIdle)), thread_([this] { run(); }) {}
+    : bufferFrames_(bufferFrames), onIdle_(std::move(onIdle)), thread_([this] { run(); }) {
+#if defined(__linux__)
+  pthread_setname_np(thread_.native_handle(), "tonaro-decode");  // for per-thread profiles
+#endif
+}
 
 DecodeThread::~DecodeThread() {
   {
@@ -84,7 +92,8 @@ void DecodeThread::run() {
       const auto sleep = waiting ? kWaitingRetry : std::max<std::chrono::microseconds>(quarter, kWaitingRetry);
       wakeUp_.wait_for(lock, sleep, [this] { return quit_ || kicked_; });
     } else if (kicked || !idleHandled) {
-      if (!wakeUp_.wait_for(lock, kIdleDelay, [this] { return quit_ || kicked_; })) {
+      const std::chrono::milliseconds delay{idleDelayMs_.load(std::memory_order_relaxed)};
+      if (!wakeUp_.wait_for(lock, delay, [this] { return quit_ || kicked_; })) {
         lock.unlock();
         if (onIdle_) {
           onIdle_();

@@ -37,6 +37,11 @@ class DecodeThread {
   void remove(const Channel* channel);
   void setBufferFrames(std::size_t frames);
   void wake();
+  // For tests, which cannot wait as long as kIdleDelay.
+  void setIdleDelay(std::chrono::milliseconds delay) {
+    idleDelayMs_.store(delay.count(), std::memory_order_relaxed);
+    wake();
+  }
   // Times the thread has gone through its channels (for tests: it must not
   // wake while nothing plays).
   std::uint64_t passes() const { return passes_.load(std::memory_order_relaxed); }
@@ -52,6 +57,7 @@ class DecodeThread {
   std::atomic<std::size_t> bufferFrames_;
   std::function<void()> onIdle_;
   std::atomic<std::uint64_t> passes_{0};
+  std::atomic<std::int64_t> idleDelayMs_{kIdleDelay.count()};
   std::thread thread_;
 };
 

@@ -60,6 +60,12 @@ class RealAudioLibrary final : public AudioLibrary {
   // nothing plays), and how often the decode thread has woken.
   bool deviceActive() const { return device_.isActive(); }
   std::uint64_t decodePasses() const { return decodeThread_ ? decodeThread_->passes() : 0; }
+  // After Init: how long the device stays open after the last sound.
+  void setIdleDelay(std::chrono::milliseconds delay) {
+    if (decodeThread_) {
+      decodeThread_->setIdleDelay(delay);
+    }
+  }
 
  private:
   enum class Kind { Any, Stream, Module };
