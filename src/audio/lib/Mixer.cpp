@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/lib/pipeline/SampleOps.h"
+
 namespace tonaro::audiolib {
 
 bool Mixer::add(Channel* channel) {
@@ -66,9 +68,7 @@ void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
       channel->mixInto(out, frames, channel->isModule() ? module : stream, nowNs);
     }
   }
-  for (std::size_t i = 0; i < frames * 2; ++i) {
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
-  }
+  ClampToUnit(out, frames * 2);
 }
 
 float VolumeToGain(int volume) {
