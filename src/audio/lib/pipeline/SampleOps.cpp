@@ -24,14 +24,17 @@ void AddScaled(float* __restrict out, const float* __restrict in, std::size_t sa
 }
 
 void ClampToUnit(float* samples, std::size_t count) {
+  // min of max rather than std::clamp: the same values (NaN stays NaN) in
+  // two vector instructions.
+  const auto clamp = [](float sample) { return std::min(std::max(sample, -1.0f), 1.0f); };
   std::size_t i = 0;
   for (; i + kLanes <= count; i += kLanes) {
     for (std::size_t j = 0; j < kLanes; ++j) {
-      samples[i + j] = std::clamp(samples[i + j], -1.0f, 1.0f);
+      samples[i + j] = clamp(samples[i + j]);
     }
   }
   for (; i < count; ++i) {
-    samples[i] = std::clamp(samples[i], -1.0f, 1.0f);
+    samples[i] = clamp(samples[i]);
   }
 }
 
