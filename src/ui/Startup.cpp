@@ -13,6 +13,11 @@
 namespace tonaro::ui {
 
 int RunTonaro(int argc, char* argv[]) {
+  // The meters repaint a small area 30 times a second. Through shared memory
+  // each of those paints waits for a round trip to the X server before it may
+  // draw again; sending the few kilobytes with the request is cheaper. Left to
+  // the user when set.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tonaro"));
 
