@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "audio/lib/pipeline/SampleOps.h"
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -113,9 +115,7 @@ void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t n
   float* at = out;
   const std::size_t taken = ring_.consume(frames, [&](const float* stereo, std::size_t count) {
     tracker_.record(stereo, count);
-    for (std::size_t i = 0; i < count * 2; ++i) {
-      at[i] += stereo[i] * gain;
-    }
+    AddScaled(at, stereo, count * 2, gain);
     at += count * 2;
   });
   tracker_.endCallback(taken, nowNs);

@@ -53,6 +53,9 @@ class Channel {
   void setState(PlayState state) { state_.store(state, std::memory_order_release); }
   // Everything the source had has been played and heard.
   bool finished(const DeviceTiming& timing) const;
+  // Something of it is still to be heard: it plays and has not finished.
+  // Any thread.
+  bool audible(const DeviceTiming& timing) const { return state() == PlayState::Playing && !finished(timing); }
   // Drops the buffered audio and continues at `frame`. False, with nothing
   // changed, when the source cannot seek.
   bool seek(std::uint64_t frame, CallbackBarrier& barrier);
@@ -70,6 +73,8 @@ class Channel {
   enum class Fill { Full, Waiting, Done };
   // Tops the ring up to `limitFrames` queued frames.
   Fill fill(std::size_t limitFrames);
+  // The source has ended and the callback has taken everything.
+  bool drained() const { return sourceDone_.load(std::memory_order_acquire) && ring_.size() == 0; }
 
   // --- device callback ---
   // Adds up to `frames` frames times `gain` to `out` when playing.

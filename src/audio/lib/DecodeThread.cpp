@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -9,8 +13,12 @@ namespace {
 constexpr auto kWaitingRetry = std::chrono::milliseconds(10);
 }  // namespace
 
-DecodeThread::DecodeThread(std::size_t bufferFrames)
-    : bufferFrames_(bufferFrames), thread_([this] { run(); }) {}
+DecodeThread::DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle)
+    : bufferFrames_(bufferFrames), onIdle_(std::move(onIdle)), thread_([this] { run(); }) {
+#if defined(__linux__)
+  pthread_setname_np(thread_.native_handle(), "tonaro-decode");  // for per-thread profiles
+#endif
+}
 
 DecodeThread::~DecodeThread() {
   {
@@ -31,8 +39,12 @@ void DecodeThread::add(std::shared_ptr<Channel> channel) {
 }
 
 void DecodeThread::remove(const Channel* channel) {
-  std::lock_guard lock(mutex_);
-  std::erase_if(channels_, [&](const auto& held) { return held.get() == channel; });
+  {
+    std::lock_guard lock(mutex_);
+    std::erase_if(channels_, [&](const auto& held) { return held.get() == channel; });
+    kicked_ = true;  // the last one playing may have gone
+  }
+  wakeUp_.notify_one();
 }
 
 void DecodeThread::setBufferFrames(std::size_t frames) {
@@ -50,25 +62,48 @@ void DecodeThread::wake() {
 
 void DecodeThread::run() {
   std::vector<std::shared_ptr<Channel>> work;
+  bool idleHandled = false;  // onIdle_ ran and nothing has happened since
   std::unique_lock lock(mutex_);
   while (!quit_) {
+    passes_.fetch_add(1, std::memory_order_relaxed);
+    const bool kicked = kicked_;
     kicked_ = false;
     work = channels_;
     lock.unlock();
     const std::size_t limit = bufferFrames_.load(std::memory_order_relaxed);
     bool waiting = false;
+    bool playing = false;
     for (const auto& channel : work) {
-      waiting |= channel->fill(limit) == Channel::Fill::Waiting;
+      const Channel::Fill fill = channel->fill(limit);
+      if (channel->state() == PlayState::Playing && !channel->drained()) {
+        playing = true;
+        waiting |= fill == Channel::Fill::Waiting;
+      }
     }
     work.clear();  // a channel freed meanwhile goes here, off the GUI thread
     lock.lock();
     if (quit_ || kicked_) {
       continue;
     }
-    // Wake again when about a quarter of the buffer has been played.
-    const auto quarter = std::chrono::microseconds(limit * 1'000'000 / kOutputRate / 4);
-    const auto sleep = waiting ? kWaitingRetry : std::max<std::chrono::microseconds>(quarter, kWaitingRetry);
-    wakeUp_.wait_for(lock, sleep, [this] { return quit_ || kicked_; });
+    if (playing) {
+      idleHandled = false;
+      // Wake again when about a quarter of the buffer has been played.
+      const auto quarter = std::chrono::microseconds(limit * 1'000'000 / kOutputRate / 4);
+      const auto sleep = waiting ? kWaitingRetry : std::max<std::chrono::microseconds>(quarter, kWaitingRetry);
+      wakeUp_.wait_for(lock, sleep, [this] { return quit_ || kicked_; });
+    } else if (kicked || !idleHandled) {
+      const std::chrono::milliseconds delay{idleDelayMs_.load(std::memory_order_relaxed)};
+      if (!wakeUp_.wait_for(lock, delay, [this] { return quit_ || kicked_; })) {
+        lock.unlock();
+        if (onIdle_) {
+          onIdle_();
+        }
+        lock.lock();
+        idleHandled = true;
+      }
+    } else {
+      wakeUp_.wait(lock, [this] { return quit_ || kicked_; });
+    }
   }
 }
 

@@ -1,13 +1,17 @@
 #pragma once
 
-// The one thread that keeps every channel's ring buffer filled. It sleeps on
-// a condition variable while the buffers are full and wakes a few times per
-// buffer length, or at once when told (a new channel, a seek, play).
+// The one thread that keeps every channel's ring buffer filled. While a
+// channel plays it wakes a few times per buffer length; when nothing plays
+// it waits without a timeout, but once, a short while after the last sound
+// ended, it calls `onIdle` (the library suspends the device there). Told
+// things (a new channel, a seek, play) wake it at once.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -19,7 +23,10 @@ namespace tonaro::audiolib {
 
 class DecodeThread {
  public:
-  explicit DecodeThread(std::size_t bufferFrames);
+  // How long after the last sound ended `onIdle` is called.
+  static constexpr std::chrono::milliseconds kIdleDelay{1500};
+
+  DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle);
   ~DecodeThread();
   DecodeThread(const DecodeThread&) = delete;
   DecodeThread& operator=(const DecodeThread&) = delete;
@@ -30,6 +37,14 @@ class DecodeThread {
   void remove(const Channel* channel);
   void setBufferFrames(std::size_t frames);
   void wake();
+  // For tests, which cannot wait as long as kIdleDelay.
+  void setIdleDelay(std::chrono::milliseconds delay) {
+    idleDelayMs_.store(delay.count(), std::memory_order_relaxed);
+    wake();
+  }
+  // Times the thread has gone through its channels (for tests: it must not
+  // wake while nothing plays).
+  std::uint64_t passes() const { return passes_.load(std::memory_order_relaxed); }
 
  private:
   void run();
@@ -40,6 +55,9 @@ class DecodeThread {
   bool kicked_ = false;
   bool quit_ = false;
   std::atomic<std::size_t> bufferFrames_;
+  std::function<void()> onIdle_;
+  std::atomic<std::uint64_t> passes_{0};
+  std::atomic<std::int64_t> idleDelayMs_{kIdleDelay.count()};
   std::thread thread_;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/lib/pipeline/SampleOps.h"
+
 namespace tonaro::audiolib {
 
 bool Mixer::add(Channel* channel) {
@@ -44,6 +46,16 @@ DeviceTiming Mixer::timing(std::int64_t nowNs) const {
   return DeviceTiming{nowNs, periodFrames_.load(std::memory_order_relaxed)};
 }
 
+bool Mixer::anyAudible(const DeviceTiming& timing) const {
+  for (const auto& slot : slots_) {
+    const Channel* channel = slot.load(std::memory_order_acquire);
+    if (channel != nullptr && channel->audible(timing)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
   periodFrames_.store(frames, std::memory_order_relaxed);
   std::memset(out, 0, frames * 2 * sizeof(float));
@@ -56,9 +68,7 @@ void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
       channel->mixInto(out, frames, channel->isModule() ? module : stream, nowNs);
     }
   }
-  for (std::size_t i = 0; i < frames * 2; ++i) {
-    out[i] = std::clamp(out[i], -1.0f, 1.0f);
-  }
+  ClampToUnit(out, frames * 2);
 }
 
 float VolumeToGain(int volume) {

@@ -31,6 +31,9 @@ class Mixer {
   void setModuleGain(float gain) { moduleGain_.store(gain, std::memory_order_relaxed); }
   // The timing of the latest render, for positions and levels.
   DeviceTiming timing(std::int64_t nowNs) const;
+  // Some channel still has something to be heard. Any thread, as long as
+  // channels are only freed after remove().
+  bool anyAudible(const DeviceTiming& timing) const;
 
   // --- device callback ---
   // Fills `out` (interleaved stereo) with the mix of the playing channels.

@@ -47,7 +47,7 @@ bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   if (!device_.open(device == -1 ? -1 : device - 1)) {
     return false;
   }
-  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames());
+  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { suspendWhenIdle(); });
   device_.start();
   return true;
 }
@@ -184,12 +184,27 @@ bool RealAudioLibrary::play(AudioHandle handle, Kind kind, bool restart) {
   if (restart || channel->finished(timing())) {
     channel->seek(0, device_);
   }
+  return startPlaying(channel);
+}
+
+bool RealAudioLibrary::startPlaying(Channel* channel) {
   if (!mixer_.add(channel)) {
     return false;
   }
+  // Playing first, then the device: a suspend checks the states under the
+  // device's lock, so it either sees this channel or is over before resume().
+  const PlayState before = channel->state();
   channel->setState(PlayState::Playing);
+  if (!device_.resume()) {
+    channel->setState(before);
+    return false;
+  }
   decodeThread_->wake();
   return true;
+}
+
+void RealAudioLibrary::suspendWhenIdle() {
+  device_.suspendIf([this] { return !mixer_.anyAudible(timing()); });
 }
 
 bool RealAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t) {
@@ -297,12 +312,7 @@ bool RealAudioLibrary::ChannelResume(AudioHandle handle) {
       return true;
     case PlayState::Paused:
     case PlayState::Stopped:
-      if (!mixer_.add(channel)) {
-        return false;
-      }
-      channel->setState(PlayState::Playing);
-      decodeThread_->wake();
-      return true;
+      return startPlaying(channel);
     case PlayState::Fresh:
       return false;  // never started: Play starts it
   }

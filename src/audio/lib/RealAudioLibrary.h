@@ -56,6 +56,17 @@ class RealAudioLibrary final : public AudioLibrary {
   bool FXGetParameters(AudioHandle fx, ParamEqParameters& params) override;
   std::uint32_t ChannelGetBitRate(AudioHandle handle) override;
 
+  // For tests: the SDL device is open right now (it is closed while
+  // nothing plays), and how often the decode thread has woken.
+  bool deviceActive() const { return device_.isActive(); }
+  std::uint64_t decodePasses() const { return decodeThread_ ? decodeThread_->passes() : 0; }
+  // After Init: how long the device stays open after the last sound.
+  void setIdleDelay(std::chrono::milliseconds delay) {
+    if (decodeThread_) {
+      decodeThread_->setIdleDelay(delay);
+    }
+  }
+
  private:
   enum class Kind { Any, Stream, Module };
   struct Effect {
@@ -66,6 +77,10 @@ class RealAudioLibrary final : public AudioLibrary {
   Channel* find(AudioHandle handle, Kind kind) const;
   AudioHandle adopt(std::unique_ptr<Decoder> decoder, bool allowEffects);
   bool play(AudioHandle handle, Kind kind, bool restart);
+  // Makes `channel` play, resuming the device for it.
+  bool startPlaying(Channel* channel);
+  // Decode thread: closes the device when nothing is left to hear.
+  void suspendWhenIdle();
   bool release(AudioHandle handle, Kind kind);
   std::size_t bufferFrames() const;
   DeviceTiming timing() const;

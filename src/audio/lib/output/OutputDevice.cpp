@@ -15,7 +15,8 @@ std::int64_t MonotonicNs() {
 OutputDevice::~OutputDevice() { close(); }
 
 bool OutputDevice::open(int index) {
-  if (device_ != 0) {
+  std::lock_guard lock(mutex_);
+  if (subsystemUp_) {
     return false;
   }
   // SDL would otherwise take over SIGINT and SIGTERM and turn them into
@@ -25,15 +26,24 @@ bool OutputDevice::open(int index) {
     return false;
   }
   subsystemUp_ = true;
-  const char* name = nullptr;
+  name_.reset();
+  running_ = false;
   if (index >= 0) {
     SDL_GetNumAudioDevices(0);  // names come from this enumeration
-    name = SDL_GetAudioDeviceName(index, 0);
-    if (name == nullptr) {
-      close();
-      return false;
+    const char* name = SDL_GetAudioDeviceName(index, 0);
+    if (name != nullptr) {
+      name_ = name;
     }
   }
+  if ((index >= 0 && !name_) || !openDevice()) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemUp_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool OutputDevice::openDevice() {
   SDL_AudioSpec want{};
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
@@ -43,38 +53,74 @@ bool OutputDevice::open(int index) {
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware takes.
-  device_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0);
-  if (device_ == 0) {
-    close();
-    return false;
+  device_ = SDL_OpenAudioDevice(name_ ? name_->c_str() : nullptr, 0, &want, &have, 0);
+  if (device_ != 0 && running_) {
+    SDL_PauseAudioDevice(device_, 0);
   }
-  return true;
+  return device_ != 0;
+}
+
+void OutputDevice::closeDevice() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    device_ = 0;
+  }
+}
+
+bool OutputDevice::isOpen() const {
+  std::lock_guard lock(mutex_);
+  return subsystemUp_;
+}
+
+bool OutputDevice::isActive() const {
+  std::lock_guard lock(mutex_);
+  return device_ != 0;
 }
 
 void OutputDevice::start() {
+  std::lock_guard lock(mutex_);
+  running_ = true;
   if (device_ != 0) {
     SDL_PauseAudioDevice(device_, 0);
   }
 }
 
 void OutputDevice::stop() {
+  std::lock_guard lock(mutex_);
+  running_ = false;
   if (device_ != 0) {
     SDL_PauseAudioDevice(device_, 1);
   }
 }
 
 void OutputDevice::close() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);  // waits for a running callback
-    device_ = 0;
-  }
+  std::lock_guard lock(mutex_);
+  closeDevice();
   if (subsystemUp_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemUp_ = false;
   }
+  running_ = false;
+}
+
+bool OutputDevice::suspendIf(const std::function<bool()>& idle) {
+  std::lock_guard lock(mutex_);
+  if (device_ != 0 && idle()) {
+    closeDevice();
+  }
+  return device_ == 0;
+}
+
+bool OutputDevice::resume() {
+  std::lock_guard lock(mutex_);
+  if (device_ != 0) {
+    return true;
+  }
+  return subsystemUp_ && openDevice();
 }
 
 void OutputDevice::runExclusive(const std::function<void()>& action) {
+  std::lock_guard lock(mutex_);
   if (device_ == 0) {
     action();
     return;

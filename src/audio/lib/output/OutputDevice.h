@@ -3,9 +3,18 @@
 // The SDL2 output device: 44100 Hz stereo float, a short device buffer; it
 // pulls audio from a Mixer on SDL's audio thread. SDL_AUDIODRIVER chooses
 // the driver (dummy and disk work without a sound card).
+//
+// SDL's audio thread keeps running while a device is paused (it plays
+// silence), so a device that has nothing to play is closed (suspend) and
+// opened again with the same choice when something plays (resume). Every
+// method may be called from any thread.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "audio/lib/Mixer.h"
 #include "audio/lib/pipeline/CallbackBarrier.h"
@@ -24,19 +33,35 @@ class OutputDevice final : public CallbackBarrier {
 
   // Opens device `index` of SDL's list, or the default one for -1. Paused.
   bool open(int index);
-  bool isOpen() const { return device_ != 0; }
+  // Opened and not closed: suspended counts as open.
+  bool isOpen() const;
+  // The SDL device is open right now (not suspended).
+  bool isActive() const;
+  // Runs (plays) or pauses; remembered across a suspend.
   void start();
   void stop();
   void close();
+
+  // Closes the SDL device when `idle()` holds, checked under the same lock
+  // as resume(): something made to play before resume() is never cut off.
+  // True when the device is suspended afterwards.
+  bool suspendIf(const std::function<bool()>& idle);
+  // Opens the suspended device again; true when it is active.
+  bool resume();
 
   void runExclusive(const std::function<void()>& action) override;
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);
+  bool openDevice();
+  void closeDevice();
 
   Mixer& mixer_;
+  mutable std::mutex mutex_;
   std::uint32_t device_ = 0;
   bool subsystemUp_ = false;
+  bool running_ = false;
+  std::optional<std::string> name_;  // none: the default device
 };
 
 // Monotonic time in nanoseconds, the clock of the device timing.

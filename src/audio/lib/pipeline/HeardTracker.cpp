@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/lib/pipeline/SampleOps.h"
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -15,14 +17,7 @@ void HeardTracker::record(const float* stereo, std::size_t frames) {
   while (frames > 0) {
     const std::size_t intoBlock = static_cast<std::size_t>(blockFrame_ % kBlockFrames);
     const std::size_t count = std::min(frames, kBlockFrames - intoBlock);
-    float left = blockLeft_;
-    float right = blockRight_;
-    for (std::size_t i = 0; i < count; ++i) {
-      left = std::max(left, std::abs(stereo[2 * i]));
-      right = std::max(right, std::abs(stereo[2 * i + 1]));
-    }
-    blockLeft_ = left;
-    blockRight_ = right;
+    RaiseStereoPeaks(stereo, count, blockLeft_, blockRight_);
     blockFrame_ += count;
     stereo += 2 * count;
     frames -= count;
