@@ -57,6 +57,8 @@ void TFormPlayer::TimerVUTimer() {
   std::int32_t right = 0;
   std::int32_t left = 0;
   Player->GetLevels(right, left);
+  // The spectrum paints at once, with whatever the bars marked dirty: one paint
+  // pass per tick, so it comes last.
   L1->setPosition(left);
   R1->setPosition(right);
   const ZoneShares shares = NextSpectrumShares(left, right, FSpectrumShares);

@@ -114,6 +114,34 @@ TEST(CaptionStripTest, ShowsPlainTextElidedBeforeTheButtons) {
             strip.minimiseButtonRect().left());
 }
 
+TEST(CaptionStripTest, TextSetBeforeTheFirstPaintIsMeasuredByIt) {
+  // Texts given before anything has measured them (as at start-up) and texts given after.
+  const QString texts[] = {"Tonaro - Tonaro",
+                           QString("Vrlo duga pesma ").repeated(6) + "(03:45) ***  - Tonaro"};
+  for (const QString& text : texts) {
+    auto* unmeasured = new CaptionStrip;
+    unmeasured->setText(text);
+    test::Host first(unmeasured, QRect(0, 0, 250, 15));
+
+    auto* measured = new CaptionStrip;
+    test::Host second(measured, QRect(0, 0, 250, 15));
+    measured->setText("Tonaro");
+    ASSERT_FALSE(measured->shownText().isEmpty());
+    measured->setText(text);
+    test::Flush();
+
+    EXPECT_EQ(unmeasured->shownText(), measured->shownText());
+    EXPECT_EQ(test::OnScreen(unmeasured), test::OnScreen(measured)) << text.toStdString();
+    // The text is there: dark pixels left of the buttons.
+    const QImage image = test::OnScreen(unmeasured);
+    int ink = 0;
+    for (int x = 0; x < unmeasured->minimiseButtonRect().left(); ++x) {
+      for (int y = 0; y < image.height(); ++y) ink += test::GreyAt(image, x, y) < 0x90;
+    }
+    EXPECT_GT(ink, 20);
+  }
+}
+
 TEST(CaptionStripTest, PaintsAGradientFromAccentToBackground) {
   CaptionStrip strip;
   strip.resize(250, 15);

@@ -46,6 +46,28 @@ TEST(StatusBarTest, PanelsHaveTheirDesignWidthsFromTheLeft) {
   EXPECT_EQ(bar->panelRect(5), QRect());
 }
 
+TEST(StatusBarTest, TextsSetBeforeTheFirstPaintAreMeasuredByIt) {
+  const QString texts[] = {"00:00", "44khz", "Neverovatno dugačak tekst koji ne staje"};
+  auto* unmeasured = new StatusBar;
+  for (int i = 0; i < 3; ++i) unmeasured->setPanelText(i + 1, texts[i]);
+  test::Host first(unmeasured, QRect(0, 0, 514, 19));
+
+  auto* measured = new StatusBar;
+  test::Host second(measured, QRect(0, 0, 514, 19));
+  ASSERT_TRUE(measured->shownText(1).isEmpty());
+  for (int i = 0; i < 3; ++i) measured->setPanelText(i + 1, texts[i]);
+  test::Flush();
+
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(unmeasured->shownText(i), measured->shownText(i)) << i;
+    EXPECT_FALSE(unmeasured->shownText(i).isEmpty()) << i;
+  }
+  EXPECT_TRUE(unmeasured->shownText(3).endsWith(QChar(0x2026)));
+  EXPECT_EQ(test::OnScreen(unmeasured), test::OnScreen(measured));
+  const auto [left, right] = InkSpan(test::OnScreen(unmeasured), unmeasured->panelRect(2));
+  EXPECT_GE(left, 0);  // "44khz" is drawn
+}
+
 TEST(StatusBarTest, KeepsTheFullTextAndElidesWhatIsShown) {
   auto bar = MakeBar();
   const QFontMetrics metrics(bar->font());

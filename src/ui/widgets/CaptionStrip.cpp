@@ -33,6 +33,12 @@ CaptionStrip::CaptionStrip(QWidget* parent) : QWidget(parent) {
 void CaptionStrip::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  // Measuring loads the fonts, which costs milliseconds at start-up; until the
+  // strip has been measured once, leave it to the first paint.
+  if (!measured_) {
+    update(textRect());
+    return;
+  }
   const QString before = shown_;
   elide();
   if (shown_ != before) update(textRect());
@@ -76,7 +82,13 @@ void CaptionStrip::setHot(Button hot) {
   update(buttonRect(hot_));
 }
 
-void CaptionStrip::elide() {
+QString CaptionStrip::shownText() const {
+  if (!measured_) elide();
+  return shown_;
+}
+
+void CaptionStrip::elide() const {
+  measured_ = true;
   // Titles come from files and streams: one plain line, whatever they hold.
   QString line = text_;
   for (QChar& c : line) {
@@ -107,6 +119,7 @@ void CaptionStrip::paintEvent(QPaintEvent* event) {
   const QColor grey = Rgb(kDarkGreyRgb);
   painter.setPen(grey);
   if (dirty.intersects(textRect())) {
+    if (!measured_) elide();
     painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
   }
   const Button buttons[] = {Button::Minimise, Button::Close};
@@ -141,13 +154,13 @@ void CaptionStrip::DrawSymbol(QPainter& painter, const QRect& button, Button whi
 
 void CaptionStrip::resizeEvent(QResizeEvent* event) {
   rebuildBackground();
-  elide();
+  if (measured_) elide();
   QWidget::resizeEvent(event);
 }
 
 void CaptionStrip::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
-    elide();
+    if (measured_) elide();
     update();
   }
   QWidget::changeEvent(event);

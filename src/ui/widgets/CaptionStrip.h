@@ -24,7 +24,7 @@ class CaptionStrip : public QWidget {
   void setText(const QString& text);
   QString text() const { return text_; }
   // The text as drawn, elided to the room left of the buttons.
-  QString shownText() const { return shown_; }
+  QString shownText() const;
 
   QRect minimiseButtonRect() const;
   QRect closeButtonRect() const;
@@ -52,11 +52,13 @@ class CaptionStrip : public QWidget {
   QRect buttonRect(Button button) const;
   QRect textRect() const;
   void setHot(Button hot);
-  void elide();
+  void elide() const;
   void rebuildBackground();
 
   QString text_;
-  QString shown_;
+  // Measured on demand: the first paint or the first ask, then on every change.
+  mutable QString shown_;
+  mutable bool measured_ = false;
   Button pressed_ = Button::None;
   Button hot_ = Button::None;
   bool dragging_ = false;  // moving the window by hand, where the system cannot

@@ -46,7 +46,10 @@ void SpectrumDisplay::setZoneShares(int s1, int s2) {
   if (row == brightRow_) return;
   brightRow_ = row;
   recolourColumns();
-  update(columnsRect());
+  // The meter timer moves the bright point on nearly every tick. Painting now, in
+  // the tick, spares the event loop a pass (and a wake-up) per tick; whatever else
+  // the tick marked dirty is painted in the same pass.
+  repaint(columnsRect());
 }
 
 QRect SpectrumDisplay::innerRect() const {

@@ -25,6 +25,12 @@ void StatusBar::setPanelText(int index, const QString& text) {
   // The timers write their panels four times a second, mostly the same text.
   if (texts_[index] == text) return;
   texts_[index] = text;
+  // Measuring loads the fonts, which costs milliseconds at start-up; until the
+  // bar has been measured once, leave it to the first paint.
+  if (!measured_) {
+    update(panelRect(index));
+    return;
+  }
   const QString before = shown_[index];
   elide(index);
   if (shown_[index] != before) update(panelRect(index));
@@ -35,7 +41,15 @@ QString StatusBar::panelText(int index) const {
 }
 
 QString StatusBar::shownText(int index) const {
-  return index >= 0 && index < kPanelCount ? shown_[index] : QString();
+  if (index < 0 || index >= kPanelCount) return QString();
+  measure();
+  return shown_[index];
+}
+
+void StatusBar::measure() const {
+  if (measured_) return;
+  measured_ = true;
+  for (int i = 0; i < kPanelCount; ++i) elide(i);
 }
 
 QRect StatusBar::panelRect(int index) const {
@@ -47,7 +61,7 @@ QRect StatusBar::panelRect(int index) const {
 
 QSize StatusBar::sizeHint() const { return QSize(Px(514), Px(19)); }
 
-void StatusBar::elide(int index) {
+void StatusBar::elide(int index) const {
   const int room = panelRect(index).width() - 2 * Px(kTextMargin);
   // Text from streams may hold line breaks or tabs; the panel shows one plain line.
   QString line = texts_[index];
@@ -64,6 +78,7 @@ void StatusBar::setLinkPressed(bool pressed) {
 }
 
 void StatusBar::paintEvent(QPaintEvent* event) {
+  measure();
   QPainter painter(this);
   painter.fillRect(event->rect(), Rgb(kBackgroundRgb));
   // A line between the window and the bar.
@@ -88,7 +103,7 @@ void StatusBar::paintEvent(QPaintEvent* event) {
 }
 
 void StatusBar::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) {
+  if (event->type() == QEvent::FontChange && measured_) {
     for (int i = 0; i < kPanelCount; ++i) elide(i);
     update();
   }

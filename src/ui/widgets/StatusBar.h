@@ -44,11 +44,14 @@ class StatusBar : public QWidget {
  private:
   static constexpr std::array<int, kPanelCount> kPanelWidths = {50, 50, 80, 80, 50};
 
-  void elide(int index);
+  void elide(int index) const;
+  void measure() const;
   void setLinkPressed(bool pressed);
 
   std::array<QString, kPanelCount> texts_;
-  std::array<QString, kPanelCount> shown_;
+  // Measured on demand: the first paint or the first ask, then on every change.
+  mutable std::array<QString, kPanelCount> shown_;
+  mutable bool measured_ = false;
   bool leftHeld_ = false;
   bool linkPressed_ = false;
 };
