@@ -87,6 +87,7 @@ TEST_F(LibraryUrl, FileKnowsItsLengthAndAFailedOpenGivesNoHandle) {
   ASSERT_NE(h, 0u);
   EXPECT_NEAR(lib->ChannelBytes2Seconds(h, lib->StreamGetLength(h)), nettest::kMp3Seconds, 0.3);
   EXPECT_FALSE(lib->StreamGetTags(h, tagtype::IcyMetadata).has_value());
+  EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
   EXPECT_TRUE(lib->StreamFree(h));
 
   LoopbackServer page([](Connection& c) {
@@ -94,6 +95,23 @@ TEST_F(LibraryUrl, FileKnowsItsLengthAndAFailedOpenGivesNoHandle) {
     c.send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html></html>");
   });
   EXPECT_EQ(lib->StreamCreateURL(page.url(), 0, audioflags::StreamWantMetadata, ""), 0u);
+}
+
+// The body of a file arrives in one burst; measured over the arrival it would
+// read as the download speed, far above the file's own 128 kbit/s.
+TEST_F(LibraryUrl, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpeed) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
+           "\r\nConnection: close\r\n\r\n" + mp3);
+  });
+  const AudioHandle h = lib->StreamCreateURL(server.url("/song.mp3"), 0, 0, "");
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  std::this_thread::sleep_for(5500ms);  // longer than the bit-rate meter's window
+  EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
+  EXPECT_TRUE(lib->StreamFree(h));
 }
 
 }  // namespace

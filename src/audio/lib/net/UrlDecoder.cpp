@@ -117,6 +117,9 @@ std::int64_t UrlDecoder::lengthFrames() const { return length_; }
 std::uint32_t UrlDecoder::bitRateKbps() const {
   std::lock_guard lock(mutex_);
   if (info_.bitRateKbps > 0) return info_.bitRateKbps;
+  // A file served whole arrives as fast as the network allows, so its arrival
+  // rate tells nothing of the audio: the codec's own figure stands.
+  if (contentLength_ > 0 && nominalKbps_.load() > 0) return nominalKbps_.load();
   // Before the meter has a full window: what the codec says of the stream.
   const std::uint32_t measured = meter_.kbps(BitRateMeter::Clock::now());
   return measured > 0 ? measured : nominalKbps_.load();
