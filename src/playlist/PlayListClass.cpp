@@ -9,10 +9,14 @@
 #include <utility>
 
 #include "playlist/IniFile.h"
-#include "playlist/ListFileIO.h"
+#include "platform/ListFileIO.h"
 #include "playlist/M3uReader.h"
 
 namespace tonaro {
+
+using platform::FileResult;
+using platform::ReadWholeFile;
+using platform::ReplaceFileAtomically;
 
 namespace {
 

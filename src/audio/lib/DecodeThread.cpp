@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
-#include <pthread.h>
-#endif
+#include "platform/ThreadName.h"
 
 namespace tonaro::audiolib {
 
@@ -15,9 +13,7 @@ constexpr auto kWaitingRetry = std::chrono::milliseconds(10);
 
 DecodeThread::DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle)
     : bufferFrames_(bufferFrames), onIdle_(std::move(onIdle)), thread_([this] { run(); }) {
-#if defined(__linux__)
-  pthread_setname_np(thread_.native_handle(), "tonaro-decode");  // for per-thread profiles
-#endif
+  platform::SetThreadName(thread_, "tonaro-decode");  // for per-thread profiles
 }
 
 DecodeThread::~DecodeThread() {

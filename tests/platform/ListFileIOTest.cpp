@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <string>
 
-#include "playlist/ListFileIO.h"
-#include "playlist/ListFiles.h"
+#include "platform/ListFileIO.h"
+#include "../playlist/ListFiles.h"
 
-namespace tonaro {
+namespace tonaro::platform {
 namespace {
 
 using namespace std::string_literals;
@@ -62,4 +62,4 @@ TEST(ReplaceFileAtomically, ReplacesContentsWhole) {
 }
 
 }  // namespace
-}  // namespace tonaro
+}  // namespace tonaro::platform

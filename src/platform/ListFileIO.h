@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tonaro {
+namespace tonaro::platform {
 
 struct FileResult {
   bool ok = false;
@@ -28,4 +28,4 @@ FileResult ReadWholeFile(const std::string& fileName, std::string& bytes);
 // as it was and no temporary file is left behind.
 FileResult ReplaceFileAtomically(const std::string& fileName, std::string_view bytes);
 
-}  // namespace tonaro
+}  // namespace tonaro::platform

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "playlist/ListFileIO.h"
+#include "platform/ListFileIO.h"
 
-namespace tonaro {
+namespace tonaro::platform {
 
 namespace {
 
@@ -153,4 +153,4 @@ FileResult ReplaceFileAtomically(const std::string& fileName, std::string_view b
   return Success();
 }
 
-}  // namespace tonaro
+}  // namespace tonaro::platform
