@@ -70,7 +70,7 @@ void TFormPlayer::CreateComponents() {
   CaptionPanel->setObjectName(QStringLiteral("CaptionPanel"));
   CaptionPanel->setText(QStringLiteral("Tonaro"));
   connect(CaptionPanel, &CaptionStrip::closeClicked, this,
-          [this] { Handle([this] { CloseFormBtnClick(); }); });
+          [this] { RunCommand([this] { CloseFormBtnClick(); }); });
   connect(CaptionPanel, &CaptionStrip::minimiseClicked, this, [this] { showMinimized(); });
 
   vrsp = new SpectrumDisplay(this);
@@ -82,9 +82,9 @@ void TFormPlayer::CreateComponents() {
   TrackVol->setValue(90);  // shown, not sent: the library's own volume applies until moved
   TrackVol->setTickPosition(QSlider::NoTicks);
   TrackVol->setCursor(Qt::PointingHandCursor);
-  connect(TrackVol, &QSlider::valueChanged, this, [this] { Handle([this] { TrackVolChange(); }); });
+  connect(TrackVol, &QSlider::valueChanged, this, [this] { RunCommand([this] { TrackVolChange(); }); });
   connect(TrackVol, &QSlider::sliderReleased, this,
-          [this] { Handle([this] { TrackVolChange(); }); });
+          [this] { RunCommand([this] { TrackVolChange(); }); });
 
   LabelTonaro = new ProductLabel(this);
   kocka = new BusyBlocks(this);
@@ -102,7 +102,7 @@ void TFormPlayer::CreateComponents() {
   ImageTrackPos = new SeekBar(this);
   ImageTrackPos->setObjectName(QStringLiteral("ImageTrackPos"));
   connect(ImageTrackPos, &SeekBar::pressed, this, [this](int x, int width, Qt::MouseButton) {
-    Handle([this, x, width] { ImageTrackPosMouseDown(x, width); });
+    RunCommand([this, x, width] { ImageTrackPosMouseDown(x, width); });
   });
 
   ListaPanel = new ListPane(this);
@@ -118,7 +118,7 @@ void TFormPlayer::CreateComponents() {
   SB->setPanelText(2, QStringLiteral("0Khz"));
   SB->setPanelText(3, QStringLiteral("0kBs"));
   SB->setPanelText(4, QString::fromUtf8(kMakerWebAddress));
-  connect(SB, &StatusBar::clicked, this, [this] { Handle([this] { SBClick(); }); });
+  connect(SB, &StatusBar::clicked, this, [this] { RunCommand([this] { SBClick(); }); });
 
   PlaceComponents();
 }
@@ -143,7 +143,7 @@ void TFormPlayer::CreateTransport() {
     button->setIcon(MakeGlyph(design.glyph));
     button->setIconSize(QSize(Px(16), Px(16)));
     const auto handler = design.handler;
-    connect(button, &QPushButton::clicked, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     *design.button = button;
   }
   // Adding files comes with the list pane's commands; until then the button
@@ -201,7 +201,7 @@ void TFormPlayer::CreateMenus() {
 }
 
 void TFormPlayer::Connect(QAction* action, void (TFormPlayer::*handler)()) {
-  connect(action, &QAction::triggered, this, [this, handler] { Handle([this, handler] { (this->*handler)(); }); });
+  connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TFormPlayer::CreateTimers() {
@@ -285,7 +285,7 @@ void TFormPlayer::SetBusy(bool on) {
   kocka->setActive(on);
 }
 
-void TFormPlayer::Handle(const std::function<void()>& handler) {
+void TFormPlayer::RunCommand(const std::function<void()>& handler) {
   RunHandler(*FMessages, handler);
   WakeTimers();
 }
@@ -298,7 +298,7 @@ void TFormPlayer::contextMenuEvent(QContextMenuEvent* event) {
 void TFormPlayer::closeEvent(QCloseEvent* event) {
   // The window system's close ends the program as the close button does.
   event->ignore();
-  Handle([this] { CloseFormBtnClick(); });
+  RunCommand([this] { CloseFormBtnClick(); });
 }
 
 void TFormPlayer::CloseFormBtnClick() {

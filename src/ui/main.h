@@ -64,6 +64,14 @@ class TFormPlayer : public QWidget {
   // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
   void setClosingPause(std::function<void()> pause) { FClosingPause = std::move(pause); }
 
+  // The one command path of the program: every way into the player (this
+  // window's controls, the list pane, the menus, the mini panel, the
+  // registration window, the desktop's media controls) runs its handler
+  // through here. The handler runs under the general error report; then the
+  // timers that sleep while nothing they show can change are woken, so the
+  // display follows whatever the command did.
+  void RunCommand(const std::function<void()>& handler);
+
   // Handlers, one per event of the window's design.
   void btnStartClick();
   void btnPauzaClick();
@@ -141,9 +149,6 @@ class TFormPlayer : public QWidget {
   void FormShow();
   void SetBusy(bool on);
   void SetWidthDesign(int designWidth);
-  // Runs a user-event handler under the general error report, then wakes
-  // the timers that sleep while nothing they show can change.
-  void Handle(const std::function<void()>& handler);
   void WakeTimers();
   void Connect(QAction* action, void (TFormPlayer::*handler)());
 
