@@ -3,6 +3,7 @@
 // Whole-file reading and atomic replacement for list files. Failures carry
 // the system's error number and its reason text, ready for the user.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,10 @@ struct FileResult {
   int error = 0;       // the system's error number when !ok
   std::string reason;  // the system's text for `error`
 };
+
+// The largest list file that is read: a list of a million entries fits;
+// anything larger is refused rather than read into memory.
+inline constexpr std::uint64_t kMaxListFileBytes = 256ull << 20;
 
 // Reads the whole file into `bytes` (left empty on failure). A missing file
 // fails with ENOENT; a folder fails like any file that cannot be read.
