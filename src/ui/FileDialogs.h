@@ -15,7 +15,7 @@ namespace tonaro::ui {
 // design has them: description and pattern pairs joined by "|", the patterns
 // of one pair by ";" ("Tonaro liste|*.pls"); the first pair is offered first.
 struct FileDialogRequest {
-  QString title;          // empty: the system's own title
+  QString title;  // empty: the system's own title
   QString filter;
   QString fileName;       // the name offered in the name field
   QString folder;         // the start folder; empty: wherever the system starts

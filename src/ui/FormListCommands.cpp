@@ -31,8 +31,8 @@ int SelectedEntryIndex(const QListWidget& listBox) {
 // The general error report shows the message; the file's name as the user
 // sees it, then the system's reason.
 std::runtime_error FileError(const char* what, const QString& fileName, const std::string& reason) {
-  const std::string message =
-      std::string(what) + " \"" + QDir::toNativeSeparators(fileName).toStdString() + "\". " + reason;
+  const std::string message = std::string(what) + " \"" +
+                              QDir::toNativeSeparators(fileName).toStdString() + "\". " + reason;
   return std::runtime_error(message);
 }
 

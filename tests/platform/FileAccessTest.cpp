@@ -43,7 +43,8 @@ TEST(CheckCanOpen, AnswersForEachKindOfName) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(result.ok, c.error == 0);
     EXPECT_EQ(result.error, c.error);
-    EXPECT_EQ(result.reason, c.error == 0 ? std::string() : std::system_category().message(c.error));
+    EXPECT_EQ(result.reason,
+              c.error == 0 ? std::string() : std::system_category().message(c.error));
   }
 }
 

@@ -43,8 +43,9 @@ TEST(WithListExtension, AddsPlsUnlessTheExtensionIsPls) {
 
 TEST(QtNameFilters, EachPairBecomesOneFilter) {
   EXPECT_EQ(QtNameFilters("Tonaro liste|*.pls"), QStringList({"Tonaro liste (*.pls *.PLS)"}));
-  EXPECT_EQ(QtNameFilters("Playlist (pls/m3u)|*.pls;*.m3u|Sve datoteke (*.*)|*.*"),
-            QStringList({"Playlist (pls/m3u) (*.pls *.PLS *.m3u *.M3U)", "Sve datoteke (*.*) (*)"}));
+  EXPECT_EQ(
+      QtNameFilters("Playlist (pls/m3u)|*.pls;*.m3u|Sve datoteke (*.*)|*.*"),
+      QStringList({"Playlist (pls/m3u) (*.pls *.PLS *.m3u *.M3U)", "Sve datoteke (*.*) (*)"}));
   EXPECT_EQ(QtNameFilters("Trackers|*.mo3;*.XM"), QStringList({"Trackers (*.mo3 *.MO3 *.XM)"}));
   EXPECT_TRUE(QtNameFilters("").isEmpty());
 }
@@ -113,7 +114,7 @@ TEST_F(QtFileDialogsTest, SaveFileAsksNothingAndAddsNothing) {
   QString offered;
   WhenShown([&offered](QFileDialog& d) {
     offered = d.selectedFiles().value(0);
-    d.selectFile("mix.m3u");  // exists: the window asks about its own name
+    d.selectFile("mix.m3u");            // exists: the window asks about its own name
     static_cast<QDialog&>(d).accept();  // as the Open or Save button does
   });
   EXPECT_EQ(dialogs.SaveFile(request), Path("mix.m3u"));

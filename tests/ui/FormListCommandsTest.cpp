@@ -54,9 +54,7 @@ class FormListCommandsTest : public FormFixture {
   bool BusyOn() const { return form_->krug->isActive() && form_->kocka->isActive(); }
   bool BusyOff() const { return !form_->krug->isActive() && !form_->kocka->isActive(); }
 
-  QRect RowRect(int row) const {
-    return form_->ListBox->visualItemRect(form_->ListBox->item(row));
-  }
+  QRect RowRect(int row) const { return form_->ListBox->visualItemRect(form_->ListBox->item(row)); }
   void DoubleClickRow(int row) {
     QTest::mouseClick(form_->ListBox->viewport(), Qt::LeftButton, {}, RowRect(row).center());
     QTest::mouseDClick(form_->ListBox->viewport(), Qt::LeftButton, {}, RowRect(row).center());
@@ -165,11 +163,8 @@ TEST_F(FormListCommandsTest, SavedNamesEndInPls) {
     const char* chosen;
     const char* written;
   } cases[] = {
-      {"mix", "mix.pls"},
-      {"MIX.PLS", "MIX.PLS"},
-      {"Mix2.Pls", "Mix2.Pls"},
-      {"mix.m3u", "mix.m3u.pls"},
-      {"mix.", "mix..pls"},
+      {"mix", "mix.pls"},         {"MIX.PLS", "MIX.PLS"}, {"Mix2.Pls", "Mix2.Pls"},
+      {"mix.m3u", "mix.m3u.pls"}, {"mix.", "mix..pls"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen);
@@ -467,13 +462,15 @@ TEST_F(FormListCommandsTest, EveryWayInFromThePaneWakesTheSleepingDisplay) {
     const char* name;
     void (*act)(ui::TFormPlayer&);
   } ways[] = {
-      {"Otvori, cancelled", [](ui::TFormPlayer& f) { QTest::mouseClick(f.btnOtvori, Qt::LeftButton); }},
+      {"Otvori, cancelled",
+       [](ui::TFormPlayer& f) { QTest::mouseClick(f.btnOtvori, Qt::LeftButton); }},
       {"Dodaj numeru", [](ui::TFormPlayer& f) { f.Dodajnumeru1->trigger(); }},
       {"Sačuvaj listu", [](ui::TFormPlayer& f) { f.Sauvajlistu1->trigger(); }},
       {"Učitaj listu", [](ui::TFormPlayer& f) { f.Uitajlistu1->trigger(); }},
       {"Isprazni listu", [](ui::TFormPlayer& f) { f.Ispraznilistu1->trigger(); }},
       {"Ukloni numeru", [](ui::TFormPlayer& f) { f.Ukloninumeru1->trigger(); }},
-      {"double click", [](ui::TFormPlayer& f) {
+      {"double click",
+       [](ui::TFormPlayer& f) {
          QTest::mouseDClick(f.ListBox->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
        }},
   };
