@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ui/FileDialogs.h"
 #include "ui/ListFolder.h"
 #include "ui/MakerLinks.h"
 #include "ui/NativeName.h"
@@ -40,13 +41,18 @@ constexpr int kClosingPauseMs = 500;
 }  // namespace
 
 TFormPlayer::TFormPlayer(AudioLibrary& library, const QStringList& arguments,
-                         UserMessages* messages, QWidget* parent)
+                         UserMessages* messages, FileDialogs* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   if (messages == nullptr) {
     FOwnMessages = std::make_unique<MessageBoxes>(this);
     messages = FOwnMessages.get();
   }
   FMessages = messages;
+  if (dialogs == nullptr) {
+    FOwnDialogs = std::make_unique<QtFileDialogs>(this);
+    dialogs = FOwnDialogs.get();
+  }
+  FDialogs = dialogs;
   FExecutableDir = QCoreApplication::applicationDirPath();
   FClosingPause = [] { QThread::msleep(kClosingPauseMs); };
 
@@ -110,6 +116,8 @@ void TFormPlayer::CreateComponents() {
   ListaPanel->setHeaderText(QStringLiteral("Lista izabranih numera"));
   ListBox = ListaPanel->listBox();
   ListBox->setObjectName(QStringLiteral("ListBox"));
+  connect(ListaPanel, &ListPane::listDoubleClicked, this,
+          [this] { RunCommand([this] { ListBoxDblClick(); }); });
 
   SB = new StatusBar(this);
   SB->setObjectName(QStringLiteral("SB"));
@@ -146,12 +154,10 @@ void TFormPlayer::CreateTransport() {
     connect(button, &QPushButton::clicked, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     *design.button = button;
   }
-  // Adding files comes with the list pane's commands; until then the button
-  // is there but leads nowhere.
   btnOtvori = new QPushButton(MakeGlyph(Glyph::OpenFolder), QStringLiteral("Otvori"), this);
   btnOtvori->setObjectName(QStringLiteral("btnOtvori"));
   btnOtvori->setIconSize(QSize(Px(16), Px(16)));
-  btnOtvori->setEnabled(false);
+  connect(btnOtvori, &QPushButton::clicked, this, [this] { RunCommand([this] { btnOtvoriClick(); }); });
 }
 
 void TFormPlayer::CreateMenus() {
@@ -162,16 +168,15 @@ void TFormPlayer::CreateMenus() {
     return action;
   };
 
-  // The list commands come with the list pane's own work; shown, not usable.
   PopupMenu1 = new QMenu(this);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  Sauvajlistu1 = addAction(PopupMenu1, "Sačuvaj listu", "Sauvajlistu1", false);
-  Uitajlistu1 = addAction(PopupMenu1, "Učitaj listu", "Uitajlistu1", false);
+  Sauvajlistu1 = addAction(PopupMenu1, "Sačuvaj listu", "Sauvajlistu1", true);
+  Uitajlistu1 = addAction(PopupMenu1, "Učitaj listu", "Uitajlistu1", true);
   PopupMenu1->addSeparator();
-  Dodajnumeru1 = addAction(PopupMenu1, "Dodaj numeru", "Dodajnumeru1", false);
-  Ukloninumeru1 = addAction(PopupMenu1, "Ukloni numeru", "Ukloninumeru1", false);
+  Dodajnumeru1 = addAction(PopupMenu1, "Dodaj numeru", "Dodajnumeru1", true);
+  Ukloninumeru1 = addAction(PopupMenu1, "Ukloni numeru", "Ukloninumeru1", true);
   PopupMenu1->addSeparator();
-  Ispraznilistu1 = addAction(PopupMenu1, "Isprazni listu", "Ispraznilistu1", false);
+  Ispraznilistu1 = addAction(PopupMenu1, "Isprazni listu", "Ispraznilistu1", true);
   ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListBox, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(pos)); });
@@ -194,6 +199,11 @@ void TFormPlayer::CreateMenus() {
   PopupMenu2->addSeparator();
   Malipanel1 = addAction(PopupMenu2, "Mali panel", "Malipanel1", false);
 
+  Connect(Sauvajlistu1, &TFormPlayer::Sauvajlistu1Click);
+  Connect(Uitajlistu1, &TFormPlayer::Uitajlistu1Click);
+  Connect(Dodajnumeru1, &TFormPlayer::btnOtvoriClick);
+  Connect(Ukloninumeru1, &TFormPlayer::Ukloninumeru1Click);
+  Connect(Ispraznilistu1, &TFormPlayer::Ispraznilistu1Click);
   Connect(mnuLista, &TFormPlayer::mnuListaClick);
   Connect(UgasiTonaro1, &TFormPlayer::CloseFormBtnClick);
   Connect(Verkan1, &TFormPlayer::Verkan1Click);
@@ -259,6 +269,7 @@ void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
   const QString argument = arguments.isEmpty() ? QString() : arguments.front();
   Player->OpenArgument(argument.isEmpty() ? std::string() : ToPlayerName(argument));
+  RefreshList();  // a list given on the command line shows from the first showing
   Player->PlayFile(Player->FileName);
   SetBusy(true);
 

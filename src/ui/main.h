@@ -27,6 +27,7 @@ namespace tonaro::ui {
 class BusyBlocks;
 class BusyRing;
 class CaptionStrip;
+class FileDialogs;
 class LevelBar;
 class ListPane;
 class ProductLabel;
@@ -42,9 +43,10 @@ class TFormPlayer : public QWidget {
   // Creates the window hidden and runs FormCreate: the player object on
   // `library` (which must outlive the window), then the first of
   // `arguments` is opened and played. `messages` answers the message boxes
-  // (null: real boxes).
+  // and `dialogs` the file dialogs (null: the real ones).
   TFormPlayer(AudioLibrary& library, const QStringList& arguments,
-              UserMessages* messages = nullptr, QWidget* parent = nullptr);
+              UserMessages* messages = nullptr, FileDialogs* dialogs = nullptr,
+              QWidget* parent = nullptr);
   ~TFormPlayer() override;
 
   TAudioObject& player() { return *Player; }
@@ -88,6 +90,15 @@ class TFormPlayer : public QWidget {
   void SBClick();
   void Email1Click();
   void Verkan1Click();
+  // The list pane's commands (FormListCommands.cpp).
+  void btnOtvoriClick();
+  void ListBoxDblClick();
+  void Sauvajlistu1Click();
+  void Uitajlistu1Click();
+  void Ispraznilistu1Click();
+  void Ukloninumeru1Click();
+  // Refills the list box from the playlist, one row per entry.
+  void RefreshList();
 
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
@@ -154,6 +165,8 @@ class TFormPlayer : public QWidget {
 
   std::unique_ptr<UserMessages> FOwnMessages;
   UserMessages* FMessages = nullptr;
+  std::unique_ptr<FileDialogs> FOwnDialogs;
+  FileDialogs* FDialogs = nullptr;
   std::unique_ptr<TAudioObject> Player;
   QString FScrollText;
   QString FTitleText;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A main window on the recording fake library, at the design scale (one
-// design unit = one pixel), with its message boxes and closing pause caught.
+// design unit = one pixel), with its message boxes, file dialogs and closing
+// pause caught.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "AnsweringDialogs.h"
 #include "QtTestApp.h"
 #include "fakes/FakeAudioLibrary.h"
 #include "ui/UserMessages.h"
@@ -45,7 +47,7 @@ class FormFixture : public ::testing::Test {
   }
 
   ui::TFormPlayer& Start(const QStringList& arguments = {}) {
-    form_ = std::make_unique<ui::TFormPlayer>(lib_, arguments, &messages_);
+    form_ = std::make_unique<ui::TFormPlayer>(lib_, arguments, &messages_, &dialogs_);
     form_->setExecutableDir(dir_.path());
     form_->setClosingPause([this] { ++pauses_; });
     return *form_;
@@ -80,6 +82,7 @@ class FormFixture : public ::testing::Test {
   QTemporaryDir dir_;
   fakes::FakeAudioLibrary lib_;
   RecordingMessages messages_;
+  AnsweringDialogs dialogs_;
   int pauses_ = 0;
   std::unique_ptr<ui::TFormPlayer> form_;
 };

@@ -70,7 +70,8 @@ TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOpenedTwice) {
   EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), 2);
   EXPECT_EQ(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 1);
-  EXPECT_EQ(form.ListBox->count(), 0);  // filled at the next refill only
+  ASSERT_EQ(form.ListBox->count(), 1);  // shown from the start
+  EXPECT_EQ(form.ListBox->item(0)->text(), "Song");
 }
 
 TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
@@ -78,7 +79,7 @@ TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
   EXPECT_EQ(lib_.OpenChannelCount(), 0u);
   EXPECT_NE(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 3);
-  EXPECT_EQ(form.ListBox->count(), 0);
+  EXPECT_EQ(form.ListBox->count(), 3);
   form.btnSledClick();
   EXPECT_EQ(form.player().FileName, form.player().Playlist().GetEntryFileName(0));
 }
@@ -195,20 +196,6 @@ TEST_F(FormPlayerTest, RightClickOpensTheWindowMenuExceptOnTheList) {
   EXPECT_TRUE(form.PopupMenu1->isVisible());
   EXPECT_FALSE(form.PopupMenu2->isVisible());
   form.PopupMenu1->hide();
-}
-
-TEST_F(FormPlayerTest, ListCommandsAreThereButLeadNowhereYet) {
-  ui::TFormPlayer& form = Start();
-  EXPECT_FALSE(form.btnOtvori->isEnabled());
-  EXPECT_EQ(form.btnOtvori->text(), "Otvori");
-  QStringList captions;
-  for (QAction* action : form.PopupMenu1->actions()) {
-    if (action->isSeparator()) continue;
-    captions << action->text();
-    EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
-  }
-  EXPECT_EQ(captions, QStringList({"Sačuvaj listu", "Učitaj listu", "Dodaj numeru",
-                                   "Ukloni numeru", "Isprazni listu"}));
 }
 
 TEST_F(FormPlayerTest, LinksOpenTheMakersAddresses) {

@@ -42,6 +42,7 @@ ListPane::ListPane(QWidget* parent)
   colours.setColor(QPalette::Window, Rgb(kBackgroundRgb));
   colours.setColor(QPalette::Text, Rgb(kTealRgb));
   list_->setPalette(colours);
+  list_->viewport()->installEventFilter(this);
   layoutList();
 }
 
@@ -125,6 +126,16 @@ void ListPane::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->ignore();
+}
+
+bool ListPane::eventFilter(QObject* watched, QEvent* event) {
+  // The list's own handling goes on: the press before it has already
+  // selected the row under the mouse.
+  if (watched == list_->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    emit listDoubleClicked();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void ListPane::layoutList() {

@@ -37,11 +37,15 @@ class ListPane : public QWidget {
 
  signals:
   void collapsedChanged(bool collapsed);
+  // A double click with the left button anywhere on the list: on a row or
+  // on the empty space below the rows.
+  void listDoubleClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void layoutList();
