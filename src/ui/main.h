@@ -4,6 +4,7 @@
 // of a 120-dpi layout, holding the transport buttons, the meters, the seek
 // bar, the status bar and the list pane, and the single player object.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -33,6 +34,7 @@ class ProductLabel;
 class SeekBar;
 class SpectrumDisplay;
 class StatusBar;
+class TfrmDugmad;
 class UserMessages;
 
 class TFormPlayer : public QWidget {
@@ -72,6 +74,10 @@ class TFormPlayer : public QWidget {
   // display follows whatever the command did.
   void RunCommand(const std::function<void()>& handler);
 
+  // The mini panel that stands in for this window: "Mali panel" enters it,
+  // and the display and meter timers write its time and level bars.
+  void setMiniPanel(TfrmDugmad* panel);
+
   // Handlers, one per event of the window's design.
   void btnStartClick();
   void btnPauzaClick();
@@ -88,6 +94,7 @@ class TFormPlayer : public QWidget {
   void SBClick();
   void Email1Click();
   void Verkan1Click();
+  void Malipanel1Click();
 
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
@@ -161,6 +168,7 @@ class TFormPlayer : public QWidget {
   QString FExecutableDir;
   QString FListFolder;
   std::function<void()> FClosingPause;
+  QPointer<TfrmDugmad> FMiniPanel;
   ZoneShares FSpectrumShares;
   // What the sleeping timers last saw; they stop while it stays the same
   // and nothing plays.
