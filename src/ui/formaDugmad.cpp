@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kCornerRight = 50;    // pixels between the panel and the screen's right edge
 constexpr int kCornerBottom = 100;  // pixels from the panel's top to the screen's bottom edge
+constexpr int kTimePixels = 11;     // design units
 
 }  // namespace
 
@@ -53,8 +54,10 @@ TfrmDugmad::TfrmDugmad(TFormPlayer& formPlayer, QWidget* parent)
   Label1 = new QLabel(QStringLiteral("00:00"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setTextFormat(Qt::PlainText);
+  // Sized in design units like the rest of the panel, so "mm:ss" fits its 37 units.
   QFont bold = Label1->font();
   bold.setBold(true);
+  bold.setPixelSize(qMax(1, Px(kTimePixels)));
   Label1->setFont(bold);
 
   PlaceComponents();

@@ -128,6 +128,7 @@ TEST_F(MiniPanelTest, DesignOfThePanel) {
   EXPECT_EQ(panel.Label1->geometry(), QRect(236, 19, 37, 16));
   EXPECT_EQ(panel.Label1->text(), "00:00");
   EXPECT_TRUE(panel.Label1->font().bold());
+  EXPECT_LE(QFontMetrics(panel.Label1->font()).horizontalAdvance("59:59"), panel.Label1->width());
   EXPECT_EQ(panel.Label1->textFormat(), Qt::PlainText);
 }
 
