@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <utility>
 
 #include "ui/DisplayRules.h"
 #include "ui/FormatTime.h"
