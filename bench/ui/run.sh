@@ -8,10 +8,18 @@
 #      (limit 1.7x);
 #   4. start-up to the first exposure of the window against that program,
 #      median of several starts (limit 1.5x).
-# Usage: bench/ui/run.sh [seconds-per-CPU-measurement (default 20)]
+# With --mini-panel, also the CPU while the same MP3 plays with the mini panel
+# shown in place of the window (entered through the window's menu with xdotool).
+# Usage: bench/ui/run.sh [--mini-panel] [seconds-per-CPU-measurement (default 20)]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
+MINI_PANEL=0
+if [ "${1:-}" = "--mini-panel" ]; then
+  MINI_PANEL=1
+  shift
+  command -v xdotool >/dev/null || { echo "--mini-panel needs xdotool (scripts/setup-deps)" >&2; exit 1; }
+fi
 SECONDS_CPU=${1:-20}
 STARTS=${STARTS:-9}
 BUILD=${BUILD:-$ROOT/build-bench}
@@ -78,6 +86,36 @@ PLAY_CPU=$(cpu_percent "$T")
 PLAY_PEAK=$(peak_kib "$T")
 stop "$T"
 
+# 1b. Playing with the mini panel shown: a right click on the window's caption
+# opens its menu, whose last item is "Mali panel".
+visible_window() {  # pid: the one visible window of that process, once there is one
+  local w
+  for _ in $(seq 50); do
+    w=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+    [ -n "$w" ] && { echo "$w"; return; }
+    sleep 0.1
+  done
+  return 1
+}
+PANEL_CPU=-
+if [ "$MINI_PANEL" = 1 ]; then
+  "$TONARO" "$MP3" >/dev/null 2>&1 &
+  T=$!; PIDS+=($T)
+  MAIN_WINDOW=$(visible_window "$T")
+  xdotool mousemove --window "$MAIN_WINDOW" 40 5 click 3
+  sleep 0.5
+  xdotool key Up key Return
+  sleep 0.5
+  PANEL_WINDOW=$(visible_window "$T")
+  if [ "$PANEL_WINDOW" = "$MAIN_WINDOW" ]; then
+    echo "the mini panel did not open" >&2
+    exit 1
+  fi
+  xdotool mousemove 0 0  # nothing hovers over the panel
+  PANEL_CPU=$(cpu_percent "$T")
+  stop "$T"
+fi
+
 # The same pipe as `mpg123 -q -s FILE | pv -q -L 176400 > /dev/null`, through
 # a named pipe so that both process ids are known.
 mkfifo "$WORK/pipe"
@@ -124,6 +162,10 @@ printf '\nTonaro window under Xvfb, SDL_AUDIODRIVER=dummy (%s s per CPU figure, 
 printf '%-44s %10s %12s %8s %6s\n' "figure" "tonaro" "reference" "ratio" "limit"
 printf '%-44s %9s%% %11s%% %8s %6s\n' "CPU playing 320 kbit/s MP3 (% of a core)" "$PLAY_CPU" "$REF_CPU" \
   "$(ratio "$PLAY_CPU" "$REF_CPU")" "6x"
+if [ "$MINI_PANEL" = 1 ]; then
+  printf '%-44s %9s%% %11s%% %8s %6s\n' "CPU playing, mini panel shown (% of a core)" "$PANEL_CPU" \
+    "$REF_CPU" "$(ratio "$PANEL_CPU" "$REF_CPU")" "6x"
+fi
 printf '%-44s %9s%% %12s %8s %6s\n' "CPU stopped, window shown (% of a core)" "$IDLE_CPU" "-" "-" "0.3%"
 printf '%-44s %10s %12s %8s %6s\n' "peak memory stopped (KiB)" "$IDLE_PEAK" "$REF_PEAK" \
   "$(ratio "$IDLE_PEAK" "$REF_PEAK")" "1.7x"

@@ -38,6 +38,11 @@ ZoneShares NextSpectrumShares(std::int32_t left, std::int32_t right, ZoneShares 
   return next;
 }
 
+int PanelFirstShare(std::int32_t level, int secondShare) {
+  const int share = level & 0xFF;
+  return share + secondShare > 100 ? 100 - secondShare : share;
+}
+
 QString TitleLine(const QString& title, std::int32_t lengthMs) {
   return title + QStringLiteral(" (") + FormatTime(lengthMs / 1000) + QStringLiteral(") *** ");
 }

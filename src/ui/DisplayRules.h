@@ -25,6 +25,10 @@ struct ZoneShares {
 };
 ZoneShares NextSpectrumShares(std::int32_t left, std::int32_t right, ZoneShares current);
 
+// First zone share of a mini-panel level bar for a level reading: the low 8 bits
+// of the level, cut to 100 - `secondShare` so that the two shares stay within 100.
+int PanelFirstShare(std::int32_t level, int secondShare);
+
 // The display title's line "<title> (<mm:ss>) *** ", and one step of its
 // scrolling form: the first character moved to the end.
 QString TitleLine(const QString& title, std::int32_t lengthMs);

@@ -1,10 +1,13 @@
 // The main window's display timer (time, title, rates) and meter timer.
 
+#include <QLabel>
 #include <QTimer>
+#include <utility>
 
 #include "ui/DisplayRules.h"
 #include "ui/FormatTime.h"
 #include "ui/TextDecoding.h"
+#include "ui/formaDugmad.h"
 #include "ui/main.h"
 #include "ui/widgets/CaptionStrip.h"
 #include "ui/widgets/LevelBar.h"
@@ -16,6 +19,7 @@ namespace tonaro::ui {
 void TFormPlayer::TimerDisplayTimer() {
   const QString timeText = FormatTime(Player->GetPosition() / 1000);
   SB->setPanelText(1, timeText);
+  if (FMiniPanel) FMiniPanel->Label1->setText(timeText);
 
   const QString title = DecodeText(Player->GetTitle(Player->FileName));
   int lineLength = 0;
@@ -63,6 +67,12 @@ void TFormPlayer::TimerVUTimer() {
   R1->setPosition(right);
   const ZoneShares shares = NextSpectrumShares(left, right, FSpectrumShares);
   vrsp->setZoneShares(shares.first, shares.second);
+  if (FMiniPanel) {
+    // The panel's bars stay unlit; their first zone share carries the level.
+    for (auto [bar, level] : {std::pair{FMiniPanel->L1, left}, std::pair{FMiniPanel->R1, right}}) {
+      bar->setZoneShares(PanelFirstShare(level, bar->zoneShare2()), bar->zoneShare2());
+    }
+  }
 
   // Once a tick has changed nothing and nothing plays, the next ticks would
   // show the same; sleep until a handler wakes the timer.

@@ -32,7 +32,8 @@ int RunTonaro(int argc, char* argv[]) {
   TFormPlayer formPlayer(*library, arguments);
   QObject::connect(&formPlayer, &TFormPlayer::terminateRequested, &app,
                    [] { QCoreApplication::exit(0); });
-  TfrmDugmad frmDugmad;
+  TfrmDugmad frmDugmad(formPlayer);
+  formPlayer.setMiniPanel(&frmDugmad);
   TfrmOpcije frmOpcije;
 
   formPlayer.show();

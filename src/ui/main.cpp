@@ -183,7 +183,7 @@ void TFormPlayer::CreateMenus() {
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  // The registration window and the mini panel are not there yet.
+  // The registration window is not there yet.
   ReprodukujsaTonaroWindowsExplorer1 =
       addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
                 "ReprodukujsaTonaroWindowsExplorer1", false);
@@ -197,7 +197,7 @@ void TFormPlayer::CreateMenus() {
   Verkan1 = addAction(PopupMenu2, "Verkan", "Verkan1", true);
   Email1 = addAction(PopupMenu2, "Email", "Email1", true);
   PopupMenu2->addSeparator();
-  Malipanel1 = addAction(PopupMenu2, "Mali panel", "Malipanel1", false);
+  Malipanel1 = addAction(PopupMenu2, "Mali panel", "Malipanel1", true);
 
   Connect(Sauvajlistu1, &TFormPlayer::Sauvajlistu1Click);
   Connect(Uitajlistu1, &TFormPlayer::Uitajlistu1Click);
@@ -208,6 +208,7 @@ void TFormPlayer::CreateMenus() {
   Connect(UgasiTonaro1, &TFormPlayer::CloseFormBtnClick);
   Connect(Verkan1, &TFormPlayer::Verkan1Click);
   Connect(Email1, &TFormPlayer::Email1Click);
+  Connect(Malipanel1, &TFormPlayer::Malipanel1Click);
 }
 
 void TFormPlayer::Connect(QAction* action, void (TFormPlayer::*handler)()) {

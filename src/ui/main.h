@@ -4,6 +4,7 @@
 // of a 120-dpi layout, holding the transport buttons, the meters, the seek
 // bar, the status bar and the list pane, and the single player object.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -34,6 +35,7 @@ class ProductLabel;
 class SeekBar;
 class SpectrumDisplay;
 class StatusBar;
+class TfrmDugmad;
 class UserMessages;
 
 class TFormPlayer : public QWidget {
@@ -74,6 +76,10 @@ class TFormPlayer : public QWidget {
   // display follows whatever the command did.
   void RunCommand(const std::function<void()>& handler);
 
+  // The mini panel that stands in for this window: "Mali panel" enters it,
+  // and the display and meter timers write its time and level bars.
+  void setMiniPanel(TfrmDugmad* panel);
+
   // Handlers, one per event of the window's design.
   void btnStartClick();
   void btnPauzaClick();
@@ -99,6 +105,7 @@ class TFormPlayer : public QWidget {
   void Ukloninumeru1Click();
   // Refills the list box from the playlist, one row per entry.
   void RefreshList();
+  void Malipanel1Click();
 
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
@@ -174,6 +181,7 @@ class TFormPlayer : public QWidget {
   QString FExecutableDir;
   QString FListFolder;
   std::function<void()> FClosingPause;
+  QPointer<TfrmDugmad> FMiniPanel;
   ZoneShares FSpectrumShares;
   // What the sleeping timers last saw; they stop while it stays the same
   // and nothing plays.

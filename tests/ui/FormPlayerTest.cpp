@@ -151,8 +151,8 @@ struct MenuItem {
 
 TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
   ui::TFormPlayer& form = Start();
-  // The registration window and the mini panel come later: no item may lead
-  // to a window without a way back.
+  // The registration window comes later: no item may lead to a window
+  // without a way back.
   const std::vector<MenuItem> expected = {
       {"Reprodukuj sa Tonaro (Windows Explorer)", false},
       {"Ukloni komandu iz Windows Explorera", false},
@@ -164,7 +164,7 @@ TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
       {"Verkan", true},
       {"Email", true},
       {"", true},
-      {"Mali panel", false},
+      {"Mali panel", true},
   };
   const QList<QAction*> actions = form.PopupMenu2->actions();
   ASSERT_EQ(actions.size(), qsizetype(expected.size()));

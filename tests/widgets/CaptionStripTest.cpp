@@ -171,5 +171,39 @@ TEST(CaptionStripTest, SettingTheSameTextDoesNotRepaint) {
   EXPECT_FALSE(paints.region().intersects(strip->closeButtonRect()));
 }
 
+TEST(CaptionStripTest, RestoreStripHasOnlyTheRestoreButton) {
+  auto* strip = new CaptionStrip(nullptr, CaptionStrip::Buttons::Restore);
+  test::Host host(strip, QRect(0, 0, 278, 15));
+  EXPECT_EQ(strip->restoreButtonRect(), QRect(278 - Px(15), 0, Px(15), 15));
+  EXPECT_TRUE(strip->closeButtonRect().isEmpty());
+  EXPECT_TRUE(strip->minimiseButtonRect().isEmpty());
+  QSignalSpy restored(strip, &CaptionStrip::restoreClicked);
+  QSignalSpy closed(strip, &CaptionStrip::closeClicked);
+  QSignalSpy minimised(strip, &CaptionStrip::minimiseClicked);
+  // Where the other strip has its minimise button, this one has text.
+  QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(278 - Px(15) - 5, 7));
+  EXPECT_EQ(restored.count(), 0);
+  QTest::mouseClick(strip, Qt::RightButton, {}, strip->restoreButtonRect().center());
+  EXPECT_EQ(restored.count(), 0);
+  QTest::mouseClick(strip, Qt::LeftButton, {}, strip->restoreButtonRect().center());
+  EXPECT_EQ(restored.count(), 1);
+  EXPECT_EQ(closed.count() + minimised.count(), 0);
+
+  // The text runs up to the restore button and no further; the button is drawn.
+  strip->setText(QString("Vrlo duga pesma ").repeated(6));
+  test::Flush();
+  EXPECT_LE(QFontMetrics(strip->font()).horizontalAdvance(strip->shownText()),
+            strip->restoreButtonRect().left());
+  EXPECT_GT(QFontMetrics(strip->font()).horizontalAdvance(strip->shownText()),
+            strip->restoreButtonRect().left() - Px(30));
+  const QImage image = test::OnScreen(strip);
+  int ink = 0;
+  const QRect button = strip->restoreButtonRect();
+  for (int x = button.left(); x <= button.right(); ++x) {
+    for (int y = 0; y < image.height(); ++y) ink += test::GreyAt(image, x, y) < 0x90;
+  }
+  EXPECT_GT(ink, 8);
+}
+
 }  // namespace
 }  // namespace tonaro::ui

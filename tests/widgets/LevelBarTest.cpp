@@ -128,5 +128,102 @@ TEST(LevelBarTest, RepaintsOnlyWhenTheLitCountChangesAndOnlyThatSpan) {
   }
 }
 
+// The mini panel's bar: 65 x 7 with a black outline and a margin of the background, so
+// 61 x 3 pixels of segments at x = 2, 4, ..., 62: 31 segments.
+TEST(LevelBarTest, FramedBarKeepsItsSegmentsInsideOutlineAndMargin) {
+  LevelBar bar;
+  bar.resize(65, 7);
+  bar.setFramed(true);
+  EXPECT_EQ(bar.segmentArea(), QRect(2, 2, 61, 3));
+  EXPECT_EQ(bar.segmentCount(), 31);
+  struct SharesCase {
+    int z1;
+    int lightEnd, middleEnd;  // first segment of zone 2 and of zone 3
+  };
+  // 31 x 60 % = 18.6, 31 x 85 % = 26.35; 31 x 44 % = 13.64, 31 x 69 % = 21.39;
+  // 0 % and 25 % = 7.75; 75 % = 23.25 and 100 %.
+  for (const SharesCase& c : {SharesCase{60, 18, 26}, SharesCase{44, 13, 21},
+                              SharesCase{0, 0, 7}, SharesCase{75, 23, 31}}) {
+    bar.setZoneShares(c.z1, 25);
+    const QImage image = Grab(&bar);
+    for (int x = 0; x < 65; ++x) {
+      EXPECT_EQ(RgbAt(image, x, 0), 0x000000u) << x;
+      EXPECT_EQ(RgbAt(image, x, 6), 0x000000u) << x;
+    }
+    for (int x = 1; x < 64; ++x) {
+      EXPECT_EQ(RgbAt(image, x, 1), kBackground) << x;
+      EXPECT_EQ(RgbAt(image, x, 5), kBackground) << x;
+    }
+    for (int y = 1; y < 6; ++y) {
+      EXPECT_EQ(RgbAt(image, 0, y), 0x000000u);
+      EXPECT_EQ(RgbAt(image, 64, y), 0x000000u);
+      EXPECT_EQ(RgbAt(image, 1, y), kBackground);
+      EXPECT_EQ(RgbAt(image, 63, y), kBackground);
+    }
+    for (int i = 0; i < 31; ++i) {
+      const QRgb expected = i < c.lightEnd ? kLight : i < c.middleEnd ? kMiddle : kDark;
+      for (int y = 2; y < 5; ++y) {
+        EXPECT_EQ(RgbAt(image, 2 + 2 * i, y), expected) << "share " << c.z1 << " segment " << i;
+        EXPECT_EQ(RgbAt(image, 3 + 2 * i, y), kBackground) << "gap after " << i;
+      }
+    }
+  }
+}
+
+TEST(LevelBarTest, ShareChangesRepaintOnlyTheSegmentsThatChangeColour) {
+  auto* bar = new LevelBar;
+  bar->setFramed(true);
+  Host host(bar, QRect(164, 20, 65, 7));
+  PaintCounter paints(bar);
+
+  bar->setZoneShares(61, 25);  // 18.91 and 26.66: the same segments as 60
+  test::Flush();
+  EXPECT_EQ(paints.count(), 0);
+  EXPECT_EQ(bar->zoneShare1(), 61);
+
+  bar->setZoneShares(44, 25);  // zone 1 ends at 13 instead of 18, zone 2 at 21 instead of 26
+  test::Flush();
+  EXPECT_EQ(paints.count(), 1);
+  EXPECT_EQ(paints.region(), QRegion(QRect(2 + 2 * 13, 2, 2 * 5, 3)) + QRect(2 + 2 * 21, 2, 2 * 5, 3));
+
+  // What the partial repaints left on screen is the same as a fresh picture.
+  for (int share : {75, 0, 30, 31, 75, 12}) {
+    bar->setZoneShares(share, 25);
+    test::Flush();
+    LevelBar fresh;
+    fresh.setFramed(true);
+    fresh.resize(65, 7);
+    fresh.setZoneShares(share, 25);
+    EXPECT_EQ(test::OnScreen(bar), Grab(&fresh)) << share;
+  }
+
+  // Hidden, a bar takes its shares without painting; shown again it shows them.
+  host.window()->hide();
+  paints.reset();
+  bar->setZoneShares(50, 25);
+  test::Flush();
+  EXPECT_EQ(paints.count(), 0);
+  host.window()->show();
+  test::Flush();
+  LevelBar fresh;
+  fresh.setFramed(true);
+  fresh.resize(65, 7);
+  fresh.setZoneShares(50, 25);
+  EXPECT_EQ(test::OnScreen(bar), Grab(&fresh));
+}
+
+TEST(LevelBarTest, LitSegmentsOfAFramedBarLeaveTheFrameAlone) {
+  LevelBar bar;
+  bar.resize(65, 7);
+  bar.setFramed(true);
+  bar.setPosition(50);  // 15 of 31 segments lit
+  const QImage image = Grab(&bar);
+  EXPECT_EQ(RgbAt(image, 2, 3), kBackground);
+  EXPECT_EQ(RgbAt(image, 2 + 2 * 14, 3), kBackground);
+  EXPECT_EQ(RgbAt(image, 2 + 2 * 15, 3), kLight);
+  EXPECT_EQ(RgbAt(image, 2, 0), 0x000000u);
+  EXPECT_EQ(RgbAt(image, 0, 3), 0x000000u);
+}
+
 }  // namespace
 }  // namespace tonaro::ui

@@ -21,7 +21,7 @@ constexpr QRgb kPressedRgb = 0xB4B4B4;
 
 }  // namespace
 
-CaptionStrip::CaptionStrip(QWidget* parent) : QWidget(parent) {
+CaptionStrip::CaptionStrip(QWidget* parent, Buttons buttons) : QWidget(parent), buttons_(buttons) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);  // the buttons light up under the mouse
   QFont bold = font();
@@ -48,21 +48,30 @@ QRect CaptionStrip::minimiseButtonRect() const { return buttonRect(Button::Minim
 
 QRect CaptionStrip::closeButtonRect() const { return buttonRect(Button::Close); }
 
+QRect CaptionStrip::restoreButtonRect() const { return buttonRect(Button::Restore); }
+
 QSize CaptionStrip::sizeHint() const { return QSize(Px(250), Px(15)); }
 
 CaptionStrip::Button CaptionStrip::buttonAt(const QPoint& pos) const {
   if (closeButtonRect().contains(pos)) return Button::Close;
   if (minimiseButtonRect().contains(pos)) return Button::Minimise;
+  if (restoreButtonRect().contains(pos)) return Button::Restore;
   return Button::None;
 }
 
 QRect CaptionStrip::buttonRect(Button button) const {
   const int w = Px(kButtonWidth);
+  const bool restore = buttons_ == Buttons::Restore;
   switch (button) {
     case Button::Close:
-      return QRect(width() - w, 0, w, height());
+      if (!restore) return QRect(width() - w, 0, w, height());
+      break;
     case Button::Minimise:
-      return QRect(width() - 2 * w, 0, w, height());
+      if (!restore) return QRect(width() - 2 * w, 0, w, height());
+      break;
+    case Button::Restore:
+      if (restore) return QRect(width() - w, 0, w, height());
+      break;
     case Button::None:
       break;
   }
@@ -71,7 +80,9 @@ QRect CaptionStrip::buttonRect(Button button) const {
 
 QRect CaptionStrip::textRect() const {
   const int left = Px(kTextIndent);
-  return QRect(left, 0, qMax(0, minimiseButtonRect().left() - left), height());
+  const QRect firstButton =
+      buttons_ == Buttons::Restore ? restoreButtonRect() : minimiseButtonRect();
+  return QRect(left, 0, qMax(0, firstButton.left() - left), height());
 }
 
 void CaptionStrip::setHot(Button hot) {
@@ -122,10 +133,10 @@ void CaptionStrip::paintEvent(QPaintEvent* event) {
     if (!measured_) elide();
     painter.drawText(textRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown_);
   }
-  const Button buttons[] = {Button::Minimise, Button::Close};
+  const Button buttons[] = {Button::Minimise, Button::Close, Button::Restore};
   for (Button button : buttons) {
     const QRect r = buttonRect(button);
-    if (!dirty.intersects(r)) continue;
+    if (r.isEmpty() || !dirty.intersects(r)) continue;
     if (button == pressed_ && button == hot_) {
       painter.fillRect(r, Rgb(kPressedRgb));
     } else if (button == hot_) {
@@ -146,6 +157,12 @@ void CaptionStrip::DrawSymbol(QPainter& painter, const QRect& button, Button whi
   if (which == Button::Close) {
     painter.drawLine(box.topLeft(), box.bottomRight());
     painter.drawLine(box.topRight(), box.bottomLeft());
+  } else if (which == Button::Restore) {
+    // A window: its outline with a heavier title bar.
+    const qreal pen = painter.pen().widthF();
+    painter.setPen(QPen(Rgb(kDarkGreyRgb), qMax<qreal>(1.0, pen / 2), Qt::SolidLine, Qt::SquareCap));
+    painter.drawRect(box);
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), qMax<qreal>(1.0, pen)), Rgb(kDarkGreyRgb));
   } else {
     painter.drawLine(QPointF(box.left(), box.bottom()), box.bottomRight());
   }
@@ -209,10 +226,18 @@ void CaptionStrip::mouseReleaseEvent(QMouseEvent* event) {
   update(buttonRect(pressed));
   // A button acts when released over itself, like any push button.
   if (buttonAt(event->position().toPoint()) != pressed) return;
-  if (pressed == Button::Close) {
-    emit closeClicked();
-  } else {
-    emit minimiseClicked();
+  switch (pressed) {
+    case Button::Close:
+      emit closeClicked();
+      break;
+    case Button::Minimise:
+      emit minimiseClicked();
+      break;
+    case Button::Restore:
+      emit restoreClicked();
+      break;
+    case Button::None:
+      break;
   }
 }
 

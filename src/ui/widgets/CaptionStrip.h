@@ -10,7 +10,8 @@ namespace tonaro::ui {
 
 // The caption strip of a borderless window (CaptionPanel): a horizontal gradient from
 // 0xDDDDDD to 0xF4F4F4 with the title in bold grey plain text (elided), and at its right
-// end a minimise button "_" and a close button "×", 15 design units wide each.
+// end a minimise button "_" and a close button "×", 15 design units wide each, or in their
+// place a single restore button (a window glyph) for a window that stands in for another.
 //
 // A left-button press on the strip itself starts the window system's interactive move (or,
 // where there is none, the strip moves the window with the mouse itself).
@@ -19,7 +20,9 @@ class CaptionStrip : public QWidget {
   Q_OBJECT
 
  public:
-  explicit CaptionStrip(QWidget* parent = nullptr);
+  enum class Buttons { MinimiseAndClose, Restore };
+
+  explicit CaptionStrip(QWidget* parent = nullptr, Buttons buttons = Buttons::MinimiseAndClose);
 
   void setText(const QString& text);
   QString text() const { return text_; }
@@ -28,12 +31,14 @@ class CaptionStrip : public QWidget {
 
   QRect minimiseButtonRect() const;
   QRect closeButtonRect() const;
+  QRect restoreButtonRect() const;
 
   QSize sizeHint() const override;
 
  signals:
   void closeClicked();
   void minimiseClicked();
+  void restoreClicked();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -45,7 +50,7 @@ class CaptionStrip : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  enum class Button { None, Minimise, Close };
+  enum class Button { None, Minimise, Close, Restore };
 
   static void DrawSymbol(QPainter& painter, const QRect& button, Button which);
   Button buttonAt(const QPoint& pos) const;
@@ -55,6 +60,7 @@ class CaptionStrip : public QWidget {
   void elide() const;
   void rebuildBackground();
 
+  Buttons buttons_;
   QString text_;
   // Measured on demand: the first paint or the first ask, then on every change.
   mutable QString shown_;

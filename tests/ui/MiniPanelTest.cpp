@@ -1,0 +1,450 @@
+// The mini panel: entering and leaving it, its buttons against the main
+// window's, the timers' writes to its label and bars, and its painting.
+// This program runs on an offscreen screen of 1920 x 1080.
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "FormFixture.h"
+#include "ui/DisplayRules.h"
+#include "ui/formaDugmad.h"
+#include "ui/widgets/BusyBlocks.h"
+#include "ui/widgets/BusyRing.h"
+#include "ui/widgets/CaptionStrip.h"
+#include "ui/widgets/LevelBar.h"
+#include "ui/widgets/StatusBar.h"
+
+namespace tonaro::test {
+namespace {
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* target) { target->installEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+class MiniPanelTest : public FormFixture {
+ protected:
+  static void SetUpTestSuite() {
+    // The offscreen platform takes its screens from a file named in its options;
+    // it must be in place before the application starts.
+    static QTemporaryFile config;
+    if (config.open()) {
+      config.write(QStringLiteral(R"({"screens": [{"name": "big", "x": 0, "y": 0,
+          "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                       .arg(kScreenWidth)
+                       .arg(kScreenHeight)
+                       .toUtf8());
+      config.flush();
+      qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toUtf8());
+    }
+    FormFixture::SetUpTestSuite();
+  }
+  void TearDown() override {
+    panel_.reset();
+    FormFixture::TearDown();
+  }
+
+  // The main window with its panel, as the program starts them; the main window shown.
+  ui::TfrmDugmad& StartWithPanel(const QStringList& arguments = {}) {
+    panel_.reset();
+    ui::TFormPlayer& form = Start(arguments);
+    panel_ = std::make_unique<ui::TfrmDugmad>(form);
+    form.setMiniPanel(panel_.get());
+    form.show();
+    return *panel_;
+  }
+
+  // "Mali panel" chosen from the window's menu.
+  void Enter() { form_->Malipanel1->trigger(); }
+
+  QPoint Corner() const { return QPoint(kScreenWidth - panel_->width() - 50, kScreenHeight - 100); }
+
+  std::unique_ptr<ui::TfrmDugmad> panel_;
+};
+
+TEST_F(MiniPanelTest, CornerOfTheWholeScreen) {
+  EXPECT_EQ(ui::MiniPanelCorner(QRect(0, 0, 1920, 1080), 278), QPoint(1592, 980));
+  EXPECT_EQ(ui::MiniPanelCorner(QRect(0, 0, 1280, 800), 556), QPoint(674, 700));
+  // A primary screen that does not start at the origin.
+  EXPECT_EQ(ui::MiniPanelCorner(QRect(1920, 0, 1280, 1024), 278), QPoint(2872, 924));
+}
+
+TEST_F(MiniPanelTest, DesignOfThePanel) {
+  ui::TfrmDugmad& panel = StartWithPanel();
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(panel.size(), QSize(278, 41));
+  EXPECT_TRUE(panel.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(panel.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(panel.CaptionPanel->geometry(), QRect(0, 0, 278, 15));
+  EXPECT_EQ(panel.CaptionPanel->text(), "Tonaro");
+  EXPECT_EQ(panel.CaptionPanel->restoreButtonRect(), QRect(263, 0, 15, 15));
+  EXPECT_TRUE(panel.CaptionPanel->closeButtonRect().isEmpty());
+  EXPECT_TRUE(panel.CaptionPanel->minimiseButtonRect().isEmpty());
+  // Left to right: previous, play, pause, stop, next, with no captions.
+  const QPushButton* row[] = {panel.AdvGlowButton6, panel.AdvGlowButton1, panel.AdvGlowButton2,
+                              panel.AdvGlowButton3, panel.AdvGlowButton5};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(row[i]->geometry(), QRect(4 + 32 * i, 16, 28, 24)) << i;
+    EXPECT_TRUE(row[i]->text().isEmpty()) << i;
+    EXPECT_EQ(row[i]->iconSize(), QSize(16, 16)) << i;
+  }
+  // The same glyphs as the main window's row.
+  const QPushButton* mainRow[] = {form_->btnPred, form_->btnStart, form_->btnPauza,
+                                  form_->btnStop, form_->btnSled};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(row[i]->icon().pixmap(16).toImage(), mainRow[i]->icon().pixmap(16).toImage()) << i;
+  }
+  // Tab order: play, pause, stop, next, previous.
+  EXPECT_EQ(panel.AdvGlowButton1->nextInFocusChain(), panel.AdvGlowButton2);
+  EXPECT_EQ(panel.AdvGlowButton2->nextInFocusChain(), panel.AdvGlowButton3);
+  EXPECT_EQ(panel.AdvGlowButton3->nextInFocusChain(), panel.AdvGlowButton5);
+  EXPECT_EQ(panel.AdvGlowButton5->nextInFocusChain(), panel.AdvGlowButton6);
+
+  EXPECT_EQ(panel.L1->geometry(), QRect(164, 20, 65, 7));
+  EXPECT_EQ(panel.R1->geometry(), QRect(164, 28, 65, 7));
+  for (const ui::LevelBar* bar : {panel.L1, panel.R1}) {
+    EXPECT_TRUE(bar->framed());
+    EXPECT_EQ(bar->position(), 0);
+    EXPECT_EQ(bar->zoneShare1(), 60);
+    EXPECT_EQ(bar->zoneShare2(), 25);
+  }
+  EXPECT_EQ(panel.Label1->geometry(), QRect(236, 19, 37, 16));
+  EXPECT_EQ(panel.Label1->text(), "00:00");
+  EXPECT_TRUE(panel.Label1->font().bold());
+  EXPECT_LE(QFontMetrics(panel.Label1->font()).horizontalAdvance("59:59"), panel.Label1->width());
+  EXPECT_EQ(panel.Label1->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MiniPanelTest, EnteringPlacesThePanelInTheCornerEveryTime) {
+  ui::TfrmDugmad& panel = StartWithPanel();
+  ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, kScreenWidth, kScreenHeight));
+  EXPECT_TRUE(form_->Malipanel1->isEnabled());
+  Enter();
+  EXPECT_FALSE(form_->isVisible());
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(panel.pos(), QPoint(1920 - 278 - 50, 980));
+  EXPECT_EQ(panel.pos(), Corner());
+
+  // Dragged by its caption, left, then entered again: back in the corner.
+  QTest::mousePress(panel.CaptionPanel, Qt::LeftButton, {}, QPoint(40, 7));
+  QTest::mouseMove(panel.CaptionPanel, QPoint(10, -300));
+  QTest::mouseRelease(panel.CaptionPanel, Qt::LeftButton, {}, QPoint(10, -300));
+  EXPECT_EQ(panel.pos(), Corner() + QPoint(-30, -307));
+  panel.JvXPToolButton2Click();
+  Enter();
+  EXPECT_EQ(panel.pos(), Corner());
+}
+
+TEST_F(MiniPanelTest, LeavingBringsTheMainWindowBackWhereItWasAndShowsItAgain) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3")});
+  form_->move(300, 200);
+  const QPoint where = form_->pos();
+  form_->btnStartClick();  // the busy indicators run until the window is shown again
+  Enter();
+  ASSERT_TRUE(form_->krug->isActive());
+  QTest::mouseClick(panel.CaptionPanel, Qt::LeftButton, {},
+                    panel.CaptionPanel->restoreButtonRect().center());
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_EQ(form_->pos(), where);
+  EXPECT_FALSE(form_->krug->isActive());  // its show handler ran again
+  EXPECT_FALSE(form_->kocka->isActive());
+  EXPECT_EQ(form_->player().State, asPlaying);  // leaving touches no playback
+}
+
+TEST_F(MiniPanelTest, ClosingThePanelThroughTheWindowSystemLeavesItAsRestoreDoes) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3")});
+  form_->move(300, 200);
+  const QPoint where = form_->pos();
+  QSignalSpy terminate(form_.get(), &ui::TFormPlayer::terminateRequested);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    form_->btnStartClick();
+    Enter();
+    ASSERT_TRUE(panel.isVisible());
+    // The way the platform delivers Alt+F4 or the taskbar's close.
+    ASSERT_NE(panel.windowHandle(), nullptr);
+    panel.windowHandle()->close();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(form_->pos(), where);
+    EXPECT_FALSE(form_->krug->isActive());
+    EXPECT_EQ(form_->player().State, asPlaying);
+  }
+  EXPECT_EQ(terminate.count(), 0);
+  EXPECT_TRUE(messages_.errors.empty());
+}
+
+TEST_F(MiniPanelTest, CaptionIsCopiedOnEachEntryOnly) {
+  ui::TfrmDugmad& panel = StartWithPanel({PlsList("l.pls", {"First.mp3", "Second.mp3"})});
+  Song("First.mp3", 225000);  // lengths of their own
+  Song("Second.mp3", 61000);
+  form_->btnSledClick();  // plays the first entry
+  form_->TimerDisplayTimer();
+  Enter();
+  EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
+
+  form_->btnSledClick();  // the title changes while the panel is shown
+  form_->TimerDisplayTimer();
+  ASSERT_EQ(form_->CaptionPanel->text(), "Second (01:01) ***  - Tonaro");
+  EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
+
+  // Entering while shown brings it to the front and copies the caption again.
+  Enter();
+  EXPECT_EQ(panel.CaptionPanel->text(), "Second (01:01) ***  - Tonaro");
+
+  form_->btnPredClick();
+  form_->TimerDisplayTimer();
+  panel.JvXPToolButton2Click();
+  Enter();
+  EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
+}
+
+// What a click left behind: the library calls it made and everything the
+// hidden main window shows once its timers have ticked.
+struct Effect {
+  std::vector<std::string> calls;
+  std::int32_t state;
+  std::string fileName;
+  QString panel0, panel1, caption;
+  bool busy;
+  bool timersAwake;
+  bool operator==(const Effect&) const = default;
+};
+void PrintTo(const Effect& e, std::ostream* os) {
+  *os << "state " << e.state << " file " << e.fileName << " panel0 " << e.panel0.toStdString()
+      << " busy " << e.busy << " calls";
+  for (const std::string& call : e.calls) *os << " " << call;
+}
+
+struct ButtonCase {
+  const char* name;
+  QPushButton* ui::TfrmDugmad::*panelButton;
+  QPushButton* ui::TFormPlayer::*mainButton;
+  void (ui::TFormPlayer::*before)();  // brings the player into the case's state
+};
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
+
+// A main window with its panel on a fake library of its own, so that two of
+// them started alike answer alike (the same handles, the same clock).
+struct World {
+  fakes::FakeAudioLibrary lib;
+  RecordingMessages messages;
+  std::unique_ptr<ui::TFormPlayer> form;
+  std::unique_ptr<ui::TfrmDugmad> panel;
+  ~World() { panel.reset(); }
+};
+
+class MiniPanelButtonTest : public MiniPanelTest,
+                            public ::testing::WithParamInterface<ButtonCase> {
+ protected:
+  // A fresh pair of windows on a three-song list, the second song playing for
+  // 5 s, the case's state set up, the panel entered and every timer having
+  // shown that state; then `click`, and what it left behind.
+  Effect Run(const ButtonCase& c, const std::function<void(World&)>& click) {
+    auto& w = *worlds_.emplace_back(std::make_unique<World>());
+    const QStringList songs = {"a.mp3", "b.mp3", "c.mp3"};
+    const QString list = PlsList("l.pls", songs);
+    for (const QString& song : songs) {
+      w.lib.AddStreamFile(QDir(dir_.path()).filePath(song).toStdString(), fakes::BytesOfMs(60000));
+    }
+    w.form = std::make_unique<ui::TFormPlayer>(w.lib, QStringList{list}, &w.messages);
+    w.form->setExecutableDir(dir_.path());
+    w.panel = std::make_unique<ui::TfrmDugmad>(*w.form);
+    w.form->setMiniPanel(w.panel.get());
+    w.form->show();
+    ui::TFormPlayer& form = *w.form;
+    form.btnSledClick();
+    form.btnSledClick();
+    w.lib.Advance(5000);
+    if (c.before != nullptr) (form.*c.before)();
+    form.Malipanel1->trigger();
+    for (int i = 0; i < 2; ++i) {
+      form.Timer_StatTimer();
+      form.TimerDisplayTimer();
+      form.TimerVUTimer();
+    }
+    const std::size_t mark = w.lib.Log().size();
+    click(w);
+    Effect e;
+    e.timersAwake = form.Timer_Stat->isActive() && form.TimerDisplay->isActive() &&
+                    form.TimerVU->isActive();
+    form.Timer_StatTimer();
+    form.TimerDisplayTimer();
+    e.calls = w.lib.CallsSince(mark);
+    e.state = form.player().State;
+    e.fileName = form.player().FileName;
+    e.panel0 = form.SB->panelText(0);
+    e.panel1 = form.SB->panelText(1);
+    e.caption = form.CaptionPanel->text();
+    e.busy = form.krug->isActive() && form.kocka->isActive();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(w.messages.errors.empty());
+    return e;
+  }
+
+  void TearDown() override {
+    worlds_.clear();
+    MiniPanelTest::TearDown();
+  }
+
+  std::vector<std::unique_ptr<World>> worlds_;
+};
+
+TEST_P(MiniPanelButtonTest, DoesWhatTheMainWindowsButtonDoes) {
+  const ButtonCase& c = GetParam();
+  const Effect byPanel =
+      Run(c, [&](World& w) { QTest::mouseClick(w.panel.get()->*c.panelButton, Qt::LeftButton); });
+  const Effect byMain = Run(c, [&](World& w) { (w.form.get()->*c.mainButton)->click(); });
+  EXPECT_EQ(byPanel, byMain);
+  EXPECT_FALSE(byPanel.calls.empty());
+  EXPECT_TRUE(byPanel.timersAwake);  // through the command path that wakes the display
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MiniPanelButtonTest,
+    ::testing::Values(
+        ButtonCase{"previous", &ui::TfrmDugmad::AdvGlowButton6, &ui::TFormPlayer::btnPred, nullptr},
+        ButtonCase{"play", &ui::TfrmDugmad::AdvGlowButton1, &ui::TFormPlayer::btnStart, nullptr},
+        ButtonCase{"resume", &ui::TfrmDugmad::AdvGlowButton1, &ui::TFormPlayer::btnStart,
+                   &ui::TFormPlayer::btnPauzaClick},
+        ButtonCase{"pause", &ui::TfrmDugmad::AdvGlowButton2, &ui::TFormPlayer::btnPauza, nullptr},
+        ButtonCase{"pause while stopped", &ui::TfrmDugmad::AdvGlowButton2,
+                   &ui::TFormPlayer::btnPauza, &ui::TFormPlayer::btnStopClick},
+        ButtonCase{"stop", &ui::TfrmDugmad::AdvGlowButton3, &ui::TFormPlayer::btnStop, nullptr},
+        ButtonCase{"next", &ui::TfrmDugmad::AdvGlowButton5, &ui::TFormPlayer::btnSled, nullptr}),
+    [](const auto& info) {
+      std::string name = info.param.name;
+      for (char& ch : name) {
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
+
+TEST_F(MiniPanelTest, TimersWriteTheTimeAndTheBarSharesShownOrHidden) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3", 200000)});
+  const AudioHandle channel = form_->player().Channel;
+  struct Case {
+    std::uint32_t left, right;
+    int shareLeft, shareRight;
+  };
+  const Case cases[] = {
+      {300, 256, 44, 0},      // the low 8 bits
+      {75, 74, 75, 74},       // within the hundred with the second share's 25
+      {76, 255, 75, 75},      // and capped at 75 beyond it
+      {65535, 65535, 75, 75},
+      {0, 0, 0, 0},
+  };
+  for (bool shown : {false, true}) {
+    if (shown) Enter();
+    for (const Case& c : cases) {
+      lib_.SetLevel(channel, (c.right << 16) | c.left);
+      form_->TimerVUTimer();
+      EXPECT_EQ(panel.L1->zoneShare1(), c.shareLeft) << c.left << " shown " << shown;
+      EXPECT_EQ(panel.R1->zoneShare1(), c.shareRight) << c.right << " shown " << shown;
+      EXPECT_EQ(panel.L1->zoneShare2(), 25);
+      EXPECT_EQ(panel.R1->zoneShare2(), 25);
+      EXPECT_EQ(panel.L1->position(), 0);  // the bars' levels are never set
+    }
+    lib_.SetPositionMs(channel, shown ? 62000 : 1000);
+    form_->TimerDisplayTimer();
+    EXPECT_EQ(panel.Label1->text(), shown ? "01:02" : "00:01");
+    EXPECT_EQ(panel.Label1->text(), form_->SB->panelText(1));
+  }
+}
+
+TEST_F(MiniPanelTest, ShareTableOfThePanelBars) {
+  struct Case {
+    std::int32_t level;
+    int share;
+  };
+  for (const Case& c : {Case{300, 44}, Case{256, 0}, Case{0, 0}, Case{74, 74}, Case{75, 75},
+                        Case{76, 75}, Case{255, 75}, Case{511, 75}, Case{65535, 75}}) {
+    EXPECT_EQ(ui::PanelFirstShare(c.level, 25), c.share) << c.level;
+  }
+}
+
+TEST_F(MiniPanelTest, PaintsOnlyWhatChangedAndNothingWhileHidden) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3", 200000)});
+  const AudioHandle channel = form_->player().Channel;
+  PaintCount left(panel.L1), label(panel.Label1);
+
+  // Hidden: the writes go on, nothing paints.
+  for (std::uint32_t level : {10u, 40u, 70u, 21u}) {
+    lib_.SetLevel(channel, (level << 16) | level);
+    form_->TimerVUTimer();
+    lib_.SetPositionMs(channel, level * 1000);
+    form_->TimerDisplayTimer();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(left.count, 0);
+  EXPECT_EQ(label.count, 0);
+
+  Enter();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  QCoreApplication::processEvents();
+  left.count = label.count = 0;
+  // The same level and the same second again: nothing repaints.
+  for (int i = 0; i < 3; ++i) {
+    form_->TimerVUTimer();
+    form_->TimerDisplayTimer();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(left.count, 0);
+  EXPECT_EQ(label.count, 0);
+  // A share that moves no zone boundary of the 31-segment bar by a whole
+  // segment: nothing either (31 x 21 % = 6.51 and 31 x 22 % = 6.82 both end
+  // zone 1 at 6; 31 x 46 % = 14.26 and 31 x 47 % = 14.57 end zone 2 at 14).
+  ASSERT_EQ(panel.L1->segmentCount(), 31);
+  lib_.SetLevel(channel, (22u << 16) | 22u);
+  form_->TimerVUTimer();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel.L1->zoneShare1(), 22);
+  EXPECT_EQ(left.count, 0);
+  // A new level and a new second: one paint each.
+  lib_.SetLevel(channel, (60u << 16) | 60u);
+  form_->TimerVUTimer();
+  lib_.SetPositionMs(channel, 61000);
+  form_->TimerDisplayTimer();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(left.count, 1);
+  EXPECT_EQ(label.count, 1);
+}
+
+TEST_F(MiniPanelTest, TimersStillSleepWhileThePanelIsShown) {
+  ui::TfrmDugmad& panel = StartWithPanel();
+  Enter();
+  ASSERT_TRUE(panel.isVisible());
+  for (int i = 0; i < 2; ++i) {
+    form_->Timer_StatTimer();
+    form_->TimerDisplayTimer();
+    form_->TimerVUTimer();
+  }
+  EXPECT_FALSE(form_->TimerVU->isActive());
+  EXPECT_FALSE(form_->Timer_Stat->isActive());
+  EXPECT_FALSE(form_->TimerDisplay->isActive());
+  QTest::mouseClick(panel.AdvGlowButton3, Qt::LeftButton);  // a command from the panel wakes them
+  EXPECT_TRUE(form_->TimerVU->isActive());
+  EXPECT_TRUE(form_->Timer_Stat->isActive());
+  EXPECT_TRUE(form_->TimerDisplay->isActive());
+}
+
+}  // namespace
+}  // namespace tonaro::test
