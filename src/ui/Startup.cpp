@@ -1,6 +1,7 @@
 #include "ui/Startup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QStringList>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "ui/formaDugmad.h"
 #include "ui/formaOpcije.h"
 #include "ui/main.h"
+#include "ui/mpris/MprisService.h"
 
 namespace tonaro::ui {
 
@@ -34,6 +36,8 @@ int RunTonaro(int argc, char* argv[]) {
                    [] { QCoreApplication::exit(0); });
   TfrmDugmad frmDugmad;
   TfrmOpcije frmOpcije;
+  // The desktop's media keys and sound applet; without a session bus, none.
+  const auto mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);
