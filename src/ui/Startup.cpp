@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 
@@ -25,6 +26,9 @@ int RunTonaro(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (ownSetting) qunsetenv("QT_XCB_NO_MITSHM");
   QApplication::setApplicationName(QStringLiteral("Tonaro"));
+  // Ties the window to the installed desktop entry and icon (taskbar, docks).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tonaro"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tonaro")));
 
   // Declared before the window: the player object uses it to its end.
   const std::unique_ptr<AudioLibrary> library = CreateAudioLibrary();

@@ -66,9 +66,9 @@ class MprisBusTest : public FormFixture {
     service_ = ui::StartMpris(form, playerBus_);
     ASSERT_NE(service_, nullptr);
     name_ = service_->serviceName();
-    ASSERT_TRUE(listenerBus_.connect(name_, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                     QStringLiteral("PropertiesChanged"), &changes_,
-                                     SLOT(Received(QDBusMessage))));
+    ASSERT_TRUE(listenerBus_.connect(
+        name_, kPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"), &changes_, SLOT(Received(QDBusMessage))));
     ASSERT_TRUE(listenerBus_.connect(name_, kPath, kPlayer, QStringLiteral("Seeked"), &seeks_,
                                      SLOT(Received(qlonglong))));
   }
@@ -90,7 +90,9 @@ class MprisBusTest : public FormFixture {
     return QJsonDocument::fromJson(r.out).object().value("data");
   }
 
-  QString Title() { return Get("Metadata").toObject()["xesam:title"].toObject()["data"].toString(); }
+  QString Title() {
+    return Get("Metadata").toObject()["xesam:title"].toObject()["data"].toString();
+  }
   QString TrackId() {
     return Get("Metadata").toObject()["mpris:trackid"].toObject()["data"].toString();
   }
@@ -213,7 +215,8 @@ TEST_F(MprisBusTest, ChangesAreAnnouncedWhoeverMadeThem) {
 TEST_F(MprisBusTest, AStationsTitleIsAnnouncedAsItChanges) {
   const std::string url = "http://radio.example/live.mp3";
   fakes::FakeSource station;
-  station.headers = std::string("ICY 200 OK\0icy-name:Radio One\0icy-url:http://one.example\0\0", 58);
+  station.headers =
+      std::string("ICY 200 OK\0icy-name:Radio One\0icy-url:http://one.example\0\0", 58);
   station.metadata = "StreamTitle='Band - Tune';";
   lib_.AddUrl(url, station);
   ui::TFormPlayer& form = Start({QString::fromStdString(url)});
@@ -349,8 +352,8 @@ TEST(MprisNoBusTest, WithoutASessionBusThePlayerStartsSilently) {
   RecordingMessages messages;
   ui::TFormPlayer form(library, {}, &messages);
   static int warnings = 0;
-  const QtMessageHandler previous =
-      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) { ++warnings; });
+  const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString&) { ++warnings; });
   const auto service = ui::StartMpris(form, QDBusConnection(QStringLiteral("no-such-bus")));
   qInstallMessageHandler(previous);
   EXPECT_EQ(service, nullptr);

@@ -22,8 +22,8 @@ TEST(MprisTrackTest, PlaybackStatusFollowsThePlayState) {
     std::int32_t state;
     const char* status;
   } cases[] = {
-      {0, "Stopped"},          {asStopped, "Stopped"}, {asPlaying, "Playing"},
-      {asPaused, "Paused"},    {asFinished, "Stopped"},
+      {0, "Stopped"},       {asStopped, "Stopped"},  {asPlaying, "Playing"},
+      {asPaused, "Paused"}, {asFinished, "Stopped"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ui::PlaybackStatusText(c.state), QString::fromLatin1(c.status)) << c.state;
@@ -57,8 +57,8 @@ TEST(MprisTrackTest, MetadataHoldsWhatIsKnown) {
   EXPECT_EQ(full.value("mpris:length").toLongLong(), 61000000);
 
   // A stream has no length; no entry has nothing but the id.
-  const QVariantMap stream =
-      ui::MetadataMap(QStringLiteral("/org/example/tonaro/track/4"), TrackInfo{"Song", "http://r", 0});
+  const QVariantMap stream = ui::MetadataMap(QStringLiteral("/org/example/tonaro/track/4"),
+                                             TrackInfo{"Song", "http://r", 0});
   EXPECT_FALSE(stream.contains("mpris:length"));
   const QVariantMap none =
       ui::MetadataMap(QString::fromLatin1(ui::kMprisNoTrack), TrackInfo{"x", "y", 5});
@@ -119,12 +119,12 @@ TEST(MprisTrackTest, OnlyMovesBeyondPlayingCountAsJumps) {
     std::int64_t nowMs;
     bool jumped;
   } cases[] = {
-      {10000, 250, true, 10250, false},   // played on
-      {10000, 250, true, 10000, false},   // paused in between
-      {10000, 250, true, 11000, false},   // a late buffer
-      {10000, 250, true, 12000, true},    // forward
-      {10000, 250, true, 8000, true},     // back
-      {10000, 250, true, 0, true},        // to the start
+      {10000, 250, true, 10250, false},     // played on
+      {10000, 250, true, 10000, false},     // paused in between
+      {10000, 250, true, 11000, false},     // a late buffer
+      {10000, 250, true, 12000, true},      // forward
+      {10000, 250, true, 8000, true},       // back
+      {10000, 250, true, 0, true},          // to the start
       {10000, 60000, false, 10000, false},  // standing
       {10000, 60000, false, 30000, true},   // moved while standing
   };

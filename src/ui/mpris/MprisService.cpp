@@ -30,10 +30,8 @@ QVariantMap ChangedProperties(const MprisSnapshot& before, const MprisSnapshot& 
     const char* name;
     bool MprisSnapshot::*flag;
   } flags[] = {
-      {"CanGoNext", &MprisSnapshot::canGoNext},
-      {"CanGoPrevious", &MprisSnapshot::canGoPrevious},
-      {"CanPlay", &MprisSnapshot::canPlay},
-      {"CanPause", &MprisSnapshot::canPlay},
+      {"CanGoNext", &MprisSnapshot::canGoNext}, {"CanGoPrevious", &MprisSnapshot::canGoPrevious},
+      {"CanPlay", &MprisSnapshot::canPlay},     {"CanPause", &MprisSnapshot::canPlay},
       {"CanSeek", &MprisSnapshot::canSeek},
   };
   for (const auto& f : flags) {
@@ -42,8 +40,7 @@ QVariantMap ChangedProperties(const MprisSnapshot& before, const MprisSnapshot& 
   return changed;
 }
 
-MprisService::MprisService(TFormPlayer& form, const QDBusConnection& bus)
-    : form_(form), bus_(bus) {
+MprisService::MprisService(TFormPlayer& form, const QDBusConnection& bus) : form_(form), bus_(bus) {
   new MprisRootAdaptor(*this);
   player_ = new MprisPlayerAdaptor(*this);
 }
@@ -100,25 +97,27 @@ MprisSnapshot MprisService::Look() {
   return now;
 }
 
-std::int64_t MprisService::PositionUs() { return std::int64_t{form_.player().GetPosition()} * 1000; }
+std::int64_t MprisService::PositionUs() {
+  return std::int64_t{form_.player().GetPosition()} * 1000;
+}
 
 void MprisService::Publish() {
   const MprisSnapshot now = Look();
   const std::int64_t positionMs = form_.player().GetPosition();
-  const bool playing = published_.status == QLatin1String("Playing") ||
-                       now.status == QLatin1String("Playing");
-  const bool jumped = now.trackId == published_.trackId && now.canSeek &&
-                      PositionJumped(publishedPositionMs_, sincePublished_.elapsed(), playing,
-                                     positionMs);
+  const bool playing =
+      published_.status == QLatin1String("Playing") || now.status == QLatin1String("Playing");
+  const bool jumped =
+      now.trackId == published_.trackId && now.canSeek &&
+      PositionJumped(publishedPositionMs_, sincePublished_.elapsed(), playing, positionMs);
 
   const QVariantMap changed = ChangedProperties(published_, now);
   published_ = now;
   publishedPositionMs_ = positionMs;
   sincePublished_.restart();
   if (!changed.isEmpty()) {
-    QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kMprisObjectPath),
-                                                     QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                     QStringLiteral("PropertiesChanged"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(kMprisObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     bus_.send(signal);
   }
