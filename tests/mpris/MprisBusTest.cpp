@@ -294,7 +294,8 @@ TEST_F(MprisBusTest, SeekAndSetPositionMoveWithinTheEntry) {
     EXPECT_EQ(Get("Position").toInteger(), qint64(step.positionMs) * 1000);
     if (step.seeked) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return !seeks_.positions.empty(); }, 3000));
-      EXPECT_EQ(seeks_.positions.back(), qint64(step.positionMs) * 1000);
+      QTest::qWait(50);  // a second one would come with it
+      EXPECT_EQ(seeks_.positions, std::vector<qlonglong>{qint64(step.positionMs) * 1000});
     } else {
       QTest::qWait(50);
       EXPECT_TRUE(seeks_.positions.empty());

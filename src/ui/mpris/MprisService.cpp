@@ -183,33 +183,41 @@ void MprisService::Previous() {
 }
 
 void MprisService::Seek(std::int64_t offsetUs) {
-  bool seeked = false;
-  Command([this, offsetUs, &seeked] {
+  SeekCommand([this, offsetUs] {
     TAudioObject& player = form_.player();
     const std::int64_t lengthUs = std::int64_t{player.GetLength()} * 1000;
-    if (lengthUs <= 0) return;  // a stream, or nothing open
+    if (lengthUs <= 0) return false;  // a stream, or nothing open
     const std::int64_t targetUs = std::int64_t{player.GetPosition()} * 1000 + offsetUs;
     if (targetUs > lengthUs) {
       form_.btnSledClick();  // past the end: as the next button
-      return;
+      return false;
     }
     player.SetPosition(static_cast<std::int32_t>(std::max<std::int64_t>(targetUs, 0) / 1000));
-    seeked = true;
+    return true;
   });
-  if (seeked) EmitSeeked(form_.player().GetPosition());
 }
 
 void MprisService::SetPosition(const QString& trackId, std::int64_t positionUs) {
-  bool seeked = false;
-  Command([this, &trackId, positionUs, &seeked] {
+  SeekCommand([this, &trackId, positionUs] {
     TAudioObject& player = form_.player();
     // A request about an entry gone by does nothing.
-    if (trackId != trackIds_.IdFor(player.FileName, player.CurrentIndex())) return;
-    if (positionUs < 0 || positionUs > std::int64_t{player.GetLength()} * 1000) return;
+    if (trackId != trackIds_.IdFor(player.FileName, player.CurrentIndex())) return false;
+    if (positionUs < 0 || positionUs > std::int64_t{player.GetLength()} * 1000) return false;
     player.SetPosition(static_cast<std::int32_t>(positionUs / 1000));
-    seeked = true;
+    return true;
   });
-  if (seeked) EmitSeeked(form_.player().GetPosition());
+}
+
+void MprisService::SeekCommand(const std::function<bool()>& seek) {
+  bool seeked = false;
+  form_.RunCommand([&] { seeked = seek(); });
+  if (seeked) {
+    // Announced here, whatever its size; the next look then sees no jump.
+    publishedPositionMs_ = form_.player().GetPosition();
+    sincePublished_.restart();
+    EmitSeeked(publishedPositionMs_);
+  }
+  Publish();
 }
 
 void MprisService::SetVolume(double volume) {

@@ -74,6 +74,8 @@ class MprisService : public QObject {
   bool Register();
   // Runs `handler` through the window's command path, then publishes.
   void Command(const std::function<void()>& handler);
+  // The same for a seek, which says whether it moved the position.
+  void SeekCommand(const std::function<bool()>& seek);
   // Sends what changed since the last call.
   void Publish();
   void EmitSeeked(std::int64_t positionMs);
