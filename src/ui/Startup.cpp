@@ -1,6 +1,8 @@
 #include "ui/Startup.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QIcon>
 #include <QStringList>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "ui/formaDugmad.h"
 #include "ui/formaOpcije.h"
 #include "ui/main.h"
+#include "ui/mpris/MprisService.h"
 
 namespace tonaro::ui {
 
@@ -23,6 +26,9 @@ int RunTonaro(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (ownSetting) qunsetenv("QT_XCB_NO_MITSHM");
   QApplication::setApplicationName(QStringLiteral("Tonaro"));
+  // Ties the window to the installed desktop entry and icon (taskbar, docks).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tonaro"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tonaro")));
 
   // Declared before the window: the player object uses it to its end.
   const std::unique_ptr<AudioLibrary> library = CreateAudioLibrary();
@@ -35,6 +41,8 @@ int RunTonaro(int argc, char* argv[]) {
   TfrmDugmad frmDugmad(formPlayer);
   formPlayer.setMiniPanel(&frmDugmad);
   TfrmOpcije frmOpcije;
+  // The desktop's media keys and sound applet; without a session bus, none.
+  const auto mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);
