@@ -170,7 +170,10 @@ Channel* RealAudioLibrary::find(AudioHandle handle, Kind kind) const {
 }
 
 std::size_t RealAudioLibrary::bufferFrames() const {
-  return static_cast<std::size_t>(std::lround(bufferSeconds_ * kOutputRate));
+  // The device takes a whole period at once: a shorter buffer would leave
+  // each callback short of frames, and the decoder needs a period to refill.
+  const auto frames = static_cast<std::size_t>(std::lround(bufferSeconds_ * kOutputRate));
+  return std::max(frames, 2 * OutputDevice::kPeriodFrames);
 }
 
 DeviceTiming RealAudioLibrary::timing() const { return mixer_.timing(MonotonicNs()); }
