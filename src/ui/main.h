@@ -40,9 +40,9 @@ class TFormPlayer : public QWidget {
 
  public:
   // Creates the window hidden and runs FormCreate: the player object on
-  // `library` (which must outlive the window), then the first of
-  // `arguments` is opened and played. `messages` answers the message boxes
-  // (null: real boxes).
+  // `library` (which must outlive the window). The first of `arguments` is
+  // opened and played from the event loop once the window is first shown and
+  // painted. `messages` answers the message boxes (null: real boxes).
   TFormPlayer(AudioLibrary& library, const QStringList& arguments,
               UserMessages* messages = nullptr, QWidget* parent = nullptr);
   ~TFormPlayer() override;
@@ -59,6 +59,8 @@ class TFormPlayer : public QWidget {
   const QString& titleText() const { return FTitleText; }
   // The folder for saved lists, known once the window has been shown.
   const QString& listFolder() const { return FListFolder; }
+  // The command-line argument has been opened (after the first showing).
+  bool startArgumentOpened() const { return FStartArgumentOpened; }
   // Overrides where the list folder goes (tests); default: the executable's.
   void setExecutableDir(const QString& dir) { FExecutableDir = dir; }
   // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
@@ -147,6 +149,7 @@ class TFormPlayer : public QWidget {
   void PlaceFullWidth();
   void FormCreate(AudioLibrary& library, const QStringList& arguments);
   void FormShow();
+  void OpenStartArgument();
   void SetBusy(bool on);
   void SetWidthDesign(int designWidth);
   void WakeTimers();
@@ -161,6 +164,9 @@ class TFormPlayer : public QWidget {
   QString FExecutableDir;
   QString FListFolder;
   std::function<void()> FClosingPause;
+  QString FStartArgument;
+  bool FStartArgumentArranged = false;
+  bool FStartArgumentOpened = false;
   ZoneShares FSpectrumShares;
   // What the sleeping timers last saw; they stop while it stays the same
   // and nothing plays.
