@@ -47,7 +47,7 @@ bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   if (!device_.open(device == -1 ? -1 : device - 1)) {
     return false;
   }
-  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { suspendWhenIdle(); });
+  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { return suspendWhenIdle(); });
   device_.start();
   return true;
 }
@@ -206,8 +206,8 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   return true;
 }
 
-void RealAudioLibrary::suspendWhenIdle() {
-  device_.suspendIf([this] { return !mixer_.anyAudible(timing()); });
+bool RealAudioLibrary::suspendWhenIdle() {
+  return device_.suspendIf([this] { return !mixer_.anyAudible(timing()); });
 }
 
 bool RealAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t) {
