@@ -14,10 +14,6 @@ constexpr float kMinBufferSeconds = 0.15f;
 constexpr float kMaxBufferSeconds = 2.0f;
 constexpr std::uint64_t kBytesPerFrame = 4;  // 16-bit stereo, as positions count
 constexpr double kBytesPerSecond = static_cast<double>(kOutputRate) * kBytesPerFrame;
-// Rings are made for the longest buffer, so that a change of the length
-// never reallocates under the callback.
-constexpr std::size_t kRingFrames =
-    static_cast<std::size_t>(kMaxBufferSeconds * kOutputRate) + OutputDevice::kPeriodFrames;
 
 std::unique_ptr<ByteSource> OpenLocalSource(bool mem, const std::string& file, ByteCount offset,
                                             ByteCount length) {
@@ -148,7 +144,13 @@ AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allow
   if (decoder == nullptr) {
     return 0;
   }
-  auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, kRingFrames);
+  // A ring holds the buffer length set when it opens, and one period more. It
+  // is never reallocated under the callback: a longer buffer set later
+  // applies to the channels opened after it. (A ring for the longest buffer,
+  // 2 s, would keep 0.75 MB resident per channel for a length the player
+  // never sets.)
+  const std::size_t ringFrames = bufferFrames() + OutputDevice::kPeriodFrames;
+  auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, ringFrames);
   do {
     ++lastHandle_;
   } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 || effects_.count(lastHandle_) != 0);
