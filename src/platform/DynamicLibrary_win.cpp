@@ -5,7 +5,8 @@
 namespace tonaro::platform {
 
 void* LoadDynamicLibrary(const std::string& name, std::string& error) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), length);
   HMODULE library = LoadLibraryW(wide.c_str());

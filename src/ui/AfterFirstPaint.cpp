@@ -42,7 +42,8 @@ class FirstPaintWatcher : public QObject {
 
 }  // namespace
 
-void RunAfterFirstPaint(QWidget& window, std::function<void()> action, std::chrono::milliseconds fallback) {
+void RunAfterFirstPaint(QWidget& window, std::function<void()> action,
+                        std::chrono::milliseconds fallback) {
   auto* watcher = new FirstPaintWatcher(window, std::move(action));
   QTimer::singleShot(fallback, watcher, [watcher] { watcher->runOnce(); });
 }

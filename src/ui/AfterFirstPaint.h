@@ -15,6 +15,7 @@ namespace tonaro::ui {
 // already) is first exposed and painted; or after `fallback` when the window
 // system does not expose it (started minimised, say). Never when the window
 // is destroyed first.
-void RunAfterFirstPaint(QWidget& window, std::function<void()> action, std::chrono::milliseconds fallback);
+void RunAfterFirstPaint(QWidget& window, std::function<void()> action,
+                        std::chrono::milliseconds fallback);
 
 }  // namespace tonaro::ui

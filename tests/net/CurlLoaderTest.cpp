@@ -80,7 +80,8 @@ class CurlLoaderLibrary : public ::testing::Test {
 
   bool Plays(AudioHandle h) {
     return lib->StreamPlay(h, false, 0) &&
-           WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.2; }, 5s);
+           WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.2; },
+                   5s);
   }
 
   std::unique_ptr<AudioLibrary> lib;
@@ -108,7 +109,8 @@ TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay
 
   // The library back: the next open loads it and the station plays.
   SetCurlLibraryNamesForTest({});
-  const AudioHandle stream = lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  const AudioHandle stream =
+      lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(stream, 0u);
   EXPECT_EQ(server.connections(), 1);
   EXPECT_TRUE(Plays(stream));

@@ -3,6 +3,7 @@
 // once (a server that allows one listener refuses a second connection).
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <QEvent>
 #include <QStandardPaths>
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <sndfile.h>
 
 #include "QtTestApp.h"
 #include "audio/lib/CreateAudioLibrary.h"
@@ -77,7 +77,8 @@ TEST_F(StartupArgumentTest, ADeadServerIsConnectedOnceAndOnlyAfterTheWindowIsPai
   EXPECT_EQ(form->player().Channel, 0u);  // the server never answered
   ASSERT_NE(connectedAt.load(), 0);
   ASSERT_NE(painted.at.load(), 0);
-  EXPECT_LT(painted.at.load(), connectedAt.load()) << "the window was painted before the connection";
+  EXPECT_LT(painted.at.load(), connectedAt.load())
+      << "the window was painted before the connection";
   QTest::qWait(700);
   EXPECT_EQ(server.connections(), 1);
 }
@@ -86,7 +87,8 @@ TEST_F(StartupArgumentTest, ALocalFileIsOpenedOnceAndPlaysFromItsStart) {
   tonaro::testing::SineSpec sine;
   sine.frames = 3 * 44100;
   const QString wav = dir_.filePath("Ton.wav");
-  ASSERT_TRUE(tonaro::testing::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  ASSERT_TRUE(
+      tonaro::testing::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   auto form = Start(wav);
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 10000));

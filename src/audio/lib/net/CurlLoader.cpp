@@ -225,9 +225,11 @@ CURLMcode curl_multi_perform(CURLM* multi, int* running) {
   return api != nullptr ? api->multi_perform(multi, running) : CURLM_INTERNAL_ERROR;
 }
 
-CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs, int* ready) {
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int count, int timeoutMs,
+                          int* ready) {
   const auto* api = Api();
-  return api != nullptr ? api->multi_poll(multi, extra, count, timeoutMs, ready) : CURLM_INTERNAL_ERROR;
+  return api != nullptr ? api->multi_poll(multi, extra, count, timeoutMs, ready)
+                        : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode curl_multi_wakeup(CURLM* multi) {
