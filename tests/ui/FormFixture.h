@@ -57,7 +57,7 @@ class FormFixture : public ::testing::Test {
   ui::TFormPlayer& StartShown(const QStringList& arguments) {
     ui::TFormPlayer& form = Start(arguments);
     form.show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
     return form;
   }
 

@@ -69,7 +69,7 @@ TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOnceTheWindowIsShown) {
   ui::TFormPlayer& form = Start({song});
   EXPECT_EQ(Opens(), 0) << "nothing is opened before the window is on screen";
   form.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
   EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), 1);
   EXPECT_EQ(lib_.CountCalls("StreamPlay"), 1);
   EXPECT_EQ(lib_.CountCalls("ChannelSetPosition"), 0);

@@ -234,11 +234,15 @@ TEST_F(FormTimersTest, LevelBarsAndSpectrumShares) {
   EXPECT_EQ(form.L1->zoneShare1(), 60);  // the bars' own zones never change
   EXPECT_EQ(form.L1->zoneShare2(), 25);
 
+  // Full levels: the first share takes what the previous second share leaves
+  // of 100, the second what is left then (from the start, 25 leaves 75 / 25;
+  // the meter ticks that ran while the window opened may have left 0).
   ui::TFormPlayer& second = StartShown({Song("Song.mp3")});
+  const int previousSecond = second.vrsp->zoneShare2();
   lib_.SetLevel(second.player().Channel, 0xFFFFFFFFu);
   second.TimerVUTimer();
-  EXPECT_EQ(second.vrsp->zoneShare1(), 75);
-  EXPECT_EQ(second.vrsp->zoneShare2(), 25);
+  EXPECT_EQ(second.vrsp->zoneShare1(), 100 - previousSecond);
+  EXPECT_EQ(second.vrsp->zoneShare2(), previousSecond);
 }
 
 TEST_F(FormTimersTest, MeterAndStateTimersSleepWhileNothingCanChange) {

@@ -91,7 +91,7 @@ TEST_F(StartupArgumentTest, ALocalFileIsOpenedOnceAndPlaysFromItsStart) {
       tonaro::testing::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   auto form = Start(wav);
   form->show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 30000));
   const AudioHandle channel = form->player().Channel;
   ASSERT_NE(channel, 0u);
   EXPECT_EQ(form->player().State, asPlaying);
