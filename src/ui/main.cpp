@@ -11,8 +11,10 @@
 #include <QSlider>
 #include <QThread>
 #include <QTimer>
+#include <chrono>
 
 #include "ui/FileDialogs.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/ListFolder.h"
 #include "ui/MakerLinks.h"
 #include "ui/NativeName.h"
@@ -37,6 +39,9 @@ constexpr int kStatInterval = 250;
 constexpr int kDisplayInterval = 250;
 constexpr int kMeterInterval = 33;
 constexpr int kClosingPauseMs = 500;
+// When the window system never exposes the window, the argument is opened
+// after this anyway.
+constexpr std::chrono::milliseconds kStartArgumentFallback{500};
 
 }  // namespace
 
@@ -268,10 +273,9 @@ void TFormPlayer::SetWidthDesign(int designWidth) {
 void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments) {
   SetWidthDesign(kNarrowWidth);
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
-  const QString argument = arguments.isEmpty() ? QString() : arguments.front();
-  Player->OpenArgument(argument.isEmpty() ? std::string() : ToPlayerName(argument));
-  RefreshList();  // a list given on the command line shows from the first showing
-  Player->PlayFile(Player->FileName);
+  // Opened once the window is on screen (OpenStartArgument): connecting to a
+  // stream may take seconds, and the window must not wait for it.
+  FStartArgument = arguments.isEmpty() ? QString() : arguments.front();
   SetBusy(true);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -284,7 +288,24 @@ void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments
 void TFormPlayer::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // A window coming back from being minimised is not a new showing.
-  if (!event->spontaneous()) FormShow();
+  if (event->spontaneous()) return;
+  FormShow();
+  if (!FStartArgumentArranged) {
+    FStartArgumentArranged = true;
+    RunAfterFirstPaint(*this, [this] { RunCommand([this] { OpenStartArgument(); }); }, kStartArgumentFallback);
+  }
+}
+
+void TFormPlayer::OpenStartArgument() {
+  const std::string name = FStartArgument.isEmpty() ? std::string() : ToPlayerName(FStartArgument);
+  Player->OpenArgument(name);
+  RefreshList();  // a list given on the command line shows from the first showing
+
+  // A playable argument has just been started: playing it again would
+  // restart a file and, for a stream, connect a second time (a server with
+  // one listener slot refuses that one). Anything else still gets the call.
+  if (!Player->IsPlayableFile(name)) Player->PlayFile(Player->FileName);
+  FStartArgumentOpened = true;
 }
 
 void TFormPlayer::FormShow() {

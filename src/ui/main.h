@@ -43,9 +43,10 @@ class TFormPlayer : public QWidget {
 
  public:
   // Creates the window hidden and runs FormCreate: the player object on
-  // `library` (which must outlive the window), then the first of
-  // `arguments` is opened and played. `messages` answers the message boxes
-  // and `dialogs` the file dialogs (null: the real ones).
+  // `library` (which must outlive the window). The first of `arguments` is
+  // opened and played from the event loop once the window is first shown and
+  // painted. `messages` answers the message boxes and `dialogs` the file
+  // dialogs (null: the real ones).
   TFormPlayer(AudioLibrary& library, const QStringList& arguments,
               UserMessages* messages = nullptr, FileDialogs* dialogs = nullptr,
               QWidget* parent = nullptr);
@@ -63,6 +64,8 @@ class TFormPlayer : public QWidget {
   const QString& titleText() const { return FTitleText; }
   // The folder for saved lists, known once the window has been shown.
   const QString& listFolder() const { return FListFolder; }
+  // The command-line argument has been opened (after the first showing).
+  bool startArgumentOpened() const { return FStartArgumentOpened; }
   // Overrides where the list folder goes (tests); default: the executable's.
   void setExecutableDir(const QString& dir) { FExecutableDir = dir; }
   // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
@@ -165,6 +168,7 @@ class TFormPlayer : public QWidget {
   void PlaceFullWidth();
   void FormCreate(AudioLibrary& library, const QStringList& arguments);
   void FormShow();
+  void OpenStartArgument();
   void SetBusy(bool on);
   void SetWidthDesign(int designWidth);
   void WakeTimers();
@@ -182,6 +186,9 @@ class TFormPlayer : public QWidget {
   QString FListFolder;
   std::function<void()> FClosingPause;
   QPointer<TfrmDugmad> FMiniPanel;
+  QString FStartArgument;
+  bool FStartArgumentArranged = false;
+  bool FStartArgumentOpened = false;
   ZoneShares FSpectrumShares;
   // What the sleeping timers last saw; they stop while it stays the same
   // and nothing plays.

@@ -1,6 +1,6 @@
 // The real library on SDL's dummy driver, which plays in real time: what
-// the engine relies on. Waits are short; positions allow for the driver's
-// period (46 ms) and scheduling.
+// the engine relies on. Waits are short; positions allow for the device's
+// period (OutputDevice::kPeriodFrames) and scheduling.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -14,6 +14,7 @@
 
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/Mixer.h"
+#include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
 
 namespace tonaro {
@@ -22,6 +23,10 @@ namespace {
 constexpr double kBytesPerSecond = 176400.0;
 constexpr std::uint32_t kStreamFlags = audioflags::StreamAllowFx;
 constexpr std::uint32_t kMusicFlags = audioflags::MusicAllowFx;
+
+// The device's period, the most that can still be heard after a pause.
+constexpr ByteCount kPeriodBytes = audiolib::OutputDevice::kPeriodFrames * 4;
+constexpr int kPeriodMs = static_cast<int>(audiolib::OutputDevice::kPeriodFrames * 1000 / 44100);
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -191,34 +196,32 @@ TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
   EXPECT_EQ(lib->ChannelGetPosition(h) % 4, 0u);
 }
 
-TEST_F(LibraryTest, PauseHoldsThePositionAndResumeGoesOn) {
-  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
-  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  Wait(200);
-  ASSERT_TRUE(lib->ChannelPause(h));
-  Wait(60);  // what was already in the device plays out
-  const ByteCount held = lib->ChannelGetPosition(h);
-  EXPECT_GT(held, 0u);
-  Wait(250);
-  EXPECT_EQ(lib->ChannelGetPosition(h), held);
-  EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while paused";
-  ASSERT_TRUE(lib->ChannelResume(h));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
-}
-
-TEST_F(LibraryTest, StopKeepsThePositionPauseThenChangesNothingAndResumeContinues) {
-  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
-  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  Wait(200);
-  ASSERT_TRUE(lib->ChannelStop(h));
-  Wait(60);
-  const ByteCount held = lib->ChannelGetPosition(h);
-  EXPECT_GT(held, 0u);
-  EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
-  Wait(150);
-  EXPECT_EQ(lib->ChannelGetPosition(h), held);
-  ASSERT_TRUE(lib->ChannelResume(h));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
+// Pause and stop answer at once: the channel gives the device nothing more,
+// so what is heard after them is at most what the device already held (one
+// period), never the half second buffered behind it; the position stands
+// still from then on. Resume goes on from there.
+TEST_F(LibraryTest, PauseAndStopHoldThePositionWithinOnePeriodAndResumeGoesOn) {
+  for (const bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stop" : "pause");
+    const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+    ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+    ASSERT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > ByteCount{35280}; }, 2000));
+    const ByteCount atCall = lib->ChannelGetPosition(h);
+    ASSERT_TRUE(stop ? lib->ChannelStop(h) : lib->ChannelPause(h));
+    EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while held";
+    Wait(kPeriodMs + 100);  // what was already in the device plays out
+    const ByteCount held = lib->ChannelGetPosition(h);
+    EXPECT_GE(held, atCall);
+    EXPECT_LE(held, atCall + kPeriodBytes) << "the buffer behind the device was not played";
+    Wait(250);
+    EXPECT_EQ(lib->ChannelGetPosition(h), held);
+    if (stop) {
+      EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
+    }
+    ASSERT_TRUE(lib->ChannelResume(h));
+    EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
+    EXPECT_TRUE(lib->StreamFree(h));
+  }
 }
 
 TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {

@@ -9,6 +9,7 @@
 
 #include "audio/lib/OfflineRenderer.h"
 #include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audio/lib/output/OutputDevice.h"
 #include "audio/lib/pipeline/FrameRing.h"
 #include "audio/lib/pipeline/HeardTracker.h"
 #include "audiolib/Fixtures.h"
@@ -206,6 +207,31 @@ TEST(HeardTrackerTest, FramesStillInTheDeviceAreNotHeardYet) {
   tracker.reset(100000);
   EXPECT_EQ(tracker.taken(), 100000u);
   EXPECT_EQ(tracker.peak(100000, 882), 0u);
+}
+
+// The device's period (a long one, as a sound server is given): the levels
+// follow what is heard through the whole period the callback took at once,
+// loud at its start, quiet at its end, for every period after the first.
+TEST(HeardTrackerTest, LevelsFollowTheHeardPartOfALongPeriod) {
+  constexpr std::size_t kPeriod = OutputDevice::kPeriodFrames;
+  constexpr std::int64_t kPeriodNs = std::int64_t{kPeriod} * 1'000'000'000 / 44100;
+  HeardTracker tracker;
+  std::vector<float> frames(2 * kPeriod, 0.0f);
+  std::fill(frames.begin(), frames.begin() + 2 * 882, 0.5f);  // 20 ms loud, then silence
+  std::int64_t now = 1'000'000'000;
+  for (int callback = 0; callback < 4; ++callback) {
+    SCOPED_TRACE(callback);
+    tracker.record(frames.data(), kPeriod);
+    tracker.endCallback(kPeriod, now);
+    const std::uint64_t start = std::uint64_t(callback) * kPeriod;
+    const std::uint64_t early = tracker.heard(now + kPeriodNs * 882 / kPeriod, kPeriod, 44100);
+    EXPECT_NEAR(double(early), double(start + 882), 2.0);
+    EXPECT_EQ(tracker.peak(early, 882), (16384u << 16) | 16384u);
+    const std::uint64_t late = tracker.heard(now + kPeriodNs - 1, kPeriod, 44100);
+    EXPECT_GT(late, start + kPeriod - 10);
+    EXPECT_EQ(tracker.peak(late, 882), 0u);
+    now += kPeriodNs;
+  }
 }
 
 TEST(FrameRingTest, KeepsOrderAcrossTheWrapAndHonoursTheLimit) {

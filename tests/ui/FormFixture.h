@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,15 @@ class FormFixture : public ::testing::Test {
     form_->setExecutableDir(dir_.path());
     form_->setClosingPause([this] { ++pauses_; });
     return *form_;
+  }
+
+  // Started and shown, with the argument opened as the event loop does it
+  // right after the first showing.
+  ui::TFormPlayer& StartShown(const QStringList& arguments) {
+    ui::TFormPlayer& form = Start(arguments);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+    return form;
   }
 
   // A local file the fake opens as a stream.

@@ -27,8 +27,7 @@ class FormListCommandsTest : public FormFixture {
  protected:
   // A shown window with its list pane open, as a user sees it.
   ui::TFormPlayer& Shown(const QStringList& arguments = {}) {
-    ui::TFormPlayer& form = Start(arguments);
-    form.show();
+    ui::TFormPlayer& form = StartShown(arguments);
     form.mnuListaClick();
     return form;
   }
@@ -447,11 +446,10 @@ TEST_F(FormListCommandsTest, ADoubleClickBelowTheRowsPlaysNothingButStartsTheInd
   EXPECT_TRUE(BusyOff());
 }
 
-TEST_F(FormListCommandsTest, AListFromTheCommandLineShowsFromTheFirstShowing) {
-  ui::TFormPlayer& form = Start({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
+TEST_F(FormListCommandsTest, AListFromTheCommandLineShowsAsSoonAsItIsOpened) {
+  ui::TFormPlayer& form = StartShown({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
   EXPECT_EQ(Rows(), QStringList({"a.mp3", "b.mp3", "c.mp3"}));
   EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
-  form.show();
   form.mnuListaClick();
   DoubleClickRow(2);
   EXPECT_EQ(Playing(), form.player().Playlist().GetEntryFileName(2));

@@ -64,18 +64,62 @@ TEST_F(FormPlayerTest, WithoutArgumentNothingPlaysAndTheListPaneIsHidden) {
   EXPECT_FALSE(form.kocka->isActive());
 }
 
-TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOpenedTwice) {
+TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOnceTheWindowIsShown) {
   const QString song = Song("Song.mp3");
   ui::TFormPlayer& form = Start({song});
-  EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), 2);
+  EXPECT_EQ(Opens(), 0) << "nothing is opened before the window is on screen";
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+  EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), 1);
+  EXPECT_EQ(lib_.CountCalls("StreamPlay"), 1);
+  EXPECT_EQ(lib_.CountCalls("ChannelSetPosition"), 0);
+  EXPECT_EQ(form.player().GetPosition(), 0);
   EXPECT_EQ(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 1);
   ASSERT_EQ(form.ListBox->count(), 1);  // shown from the start
   EXPECT_EQ(form.ListBox->item(0)->text(), "Song");
+  EXPECT_FALSE(form.krug->isActive());  // still after the start
+  // Showing it again (back from the mini panel) opens nothing more.
+  form.hide();
+  form.show();
+  QTest::qWait(700);
+  EXPECT_EQ(Opens(), 1);
+}
+
+// Each kind of argument is opened exactly once: a playable one by the
+// argument's own open, anything else by the call that plays the current
+// source (which fails quietly while there is none).
+TEST_F(FormPlayerTest, EveryKindOfArgumentIsOpenedOnce) {
+  struct Case {
+    const char* kind;
+    int fileOpens;
+    int urlOpens;
+  };
+  const Case cases[] = {
+      {"song", 1, 0},
+      {"stream", 0, 1},
+      {"list", 1, 0},
+      {"none", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    lib_.ClearLog();
+    QStringList arguments;
+    const std::string kind = c.kind;
+    if (kind == "song") arguments = {Song("Song.mp3")};
+    if (kind == "stream") {
+      lib_.AddUrl("http://radio.example/live.mp3", fakes::FakeSource{});
+      arguments = {"http://radio.example/live.mp3"};
+    }
+    if (kind == "list") arguments = {PlsList("party.pls", {"a.mp3", "b.mp3"})};
+    StartShown(arguments);
+    EXPECT_EQ(lib_.CountCalls("StreamCreateFile"), c.fileOpens);
+    EXPECT_EQ(lib_.CountCalls("StreamCreateURL"), c.urlOpens);
+  }
 }
 
 TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
-  ui::TFormPlayer& form = Start({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
+  ui::TFormPlayer& form = StartShown({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
   EXPECT_EQ(lib_.OpenChannelCount(), 0u);
   EXPECT_NE(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 3);
@@ -85,7 +129,7 @@ TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
 }
 
 TEST_F(FormPlayerTest, OnlyTheFirstArgumentCounts) {
-  ui::TFormPlayer& form = Start({Song("one.mp3"), Song("two.mp3")});
+  ui::TFormPlayer& form = StartShown({Song("one.mp3"), Song("two.mp3")});
   EXPECT_EQ(form.player().Count(), 1);
 }
 
@@ -232,7 +276,7 @@ TEST_F(FormPlayerTest, MailToABadAddressSaysSo) {
 }
 
 TEST_F(FormPlayerTest, ClosingStopsPausesAndEndsTheProgram) {
-  ui::TFormPlayer& form = Start({Song("Song.mp3")});
+  ui::TFormPlayer& form = StartShown({Song("Song.mp3")});
   form.btnSledClick();  // indicators on
   QSignalSpy terminate(&form, &ui::TFormPlayer::terminateRequested);
   form.UgasiTonaro1->trigger();

@@ -11,7 +11,7 @@ namespace {
 constexpr auto kWaitingRetry = std::chrono::milliseconds(10);
 }  // namespace
 
-DecodeThread::DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle)
+DecodeThread::DecodeThread(std::size_t bufferFrames, std::function<bool()> onIdle)
     : bufferFrames_(bufferFrames), onIdle_(std::move(onIdle)), thread_([this] { run(); }) {
   platform::SetThreadName(thread_, "tonaro-decode");  // for per-thread profiles
 }
@@ -91,11 +91,9 @@ void DecodeThread::run() {
       const std::chrono::milliseconds delay{idleDelayMs_.load(std::memory_order_relaxed)};
       if (!wakeUp_.wait_for(lock, delay, [this] { return quit_ || kicked_; })) {
         lock.unlock();
-        if (onIdle_) {
-          onIdle_();
-        }
+        const bool done = !onIdle_ || onIdle_();
         lock.lock();
-        idleHandled = true;
+        idleHandled = done;
       }
     } else {
       wakeUp_.wait(lock, [this] { return quit_ || kicked_; });

@@ -2,8 +2,10 @@
 
 // The one thread that keeps every channel's ring buffer filled. While a
 // channel plays it wakes a few times per buffer length; when nothing plays
-// it waits without a timeout, but once, a short while after the last sound
-// ended, it calls `onIdle` (the library suspends the device there). Told
+// it waits without a timeout, but first, a short while after the last sound
+// ended, it calls `onIdle` (the library suspends the device there), again
+// after the same while as long as `onIdle` answers false (the device still
+// had the last sound to play out). Told
 // things (a new channel, a seek, play) wake it at once.
 
 #include <atomic>
@@ -26,7 +28,7 @@ class DecodeThread {
   // How long after the last sound ended `onIdle` is called.
   static constexpr std::chrono::milliseconds kIdleDelay{1500};
 
-  DecodeThread(std::size_t bufferFrames, std::function<void()> onIdle);
+  DecodeThread(std::size_t bufferFrames, std::function<bool()> onIdle);
   ~DecodeThread();
   DecodeThread(const DecodeThread&) = delete;
   DecodeThread& operator=(const DecodeThread&) = delete;
@@ -55,7 +57,7 @@ class DecodeThread {
   bool kicked_ = false;
   bool quit_ = false;
   std::atomic<std::size_t> bufferFrames_;
-  std::function<void()> onIdle_;
+  std::function<bool()> onIdle_;
   std::atomic<std::uint64_t> passes_{0};
   std::atomic<std::int64_t> idleDelayMs_{kIdleDelay.count()};
   std::thread thread_;

@@ -14,10 +14,6 @@ constexpr float kMinBufferSeconds = 0.15f;
 constexpr float kMaxBufferSeconds = 2.0f;
 constexpr std::uint64_t kBytesPerFrame = 4;  // 16-bit stereo, as positions count
 constexpr double kBytesPerSecond = static_cast<double>(kOutputRate) * kBytesPerFrame;
-// Rings are made for the longest buffer, so that a change of the length
-// never reallocates under the callback.
-constexpr std::size_t kRingFrames =
-    static_cast<std::size_t>(kMaxBufferSeconds * kOutputRate) + OutputDevice::kPeriodFrames;
 
 std::unique_ptr<ByteSource> OpenLocalSource(bool mem, const std::string& file, ByteCount offset,
                                             ByteCount length) {
@@ -47,7 +43,7 @@ bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   if (!device_.open(device == -1 ? -1 : device - 1)) {
     return false;
   }
-  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { suspendWhenIdle(); });
+  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { return suspendWhenIdle(); });
   device_.start();
   return true;
 }
@@ -148,7 +144,13 @@ AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allow
   if (decoder == nullptr) {
     return 0;
   }
-  auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, kRingFrames);
+  // A ring holds the buffer length set when it opens, and one period more. It
+  // is never reallocated under the callback: a longer buffer set later
+  // applies to the channels opened after it. (A ring for the longest buffer,
+  // 2 s, would keep 0.75 MB resident per channel for a length the player
+  // never sets.)
+  const std::size_t ringFrames = bufferFrames() + OutputDevice::kPeriodFrames;
+  auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, ringFrames);
   do {
     ++lastHandle_;
   } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 || effects_.count(lastHandle_) != 0);
@@ -170,7 +172,10 @@ Channel* RealAudioLibrary::find(AudioHandle handle, Kind kind) const {
 }
 
 std::size_t RealAudioLibrary::bufferFrames() const {
-  return static_cast<std::size_t>(std::lround(bufferSeconds_ * kOutputRate));
+  // The device takes a whole period at once: a shorter buffer would leave
+  // each callback short of frames, and the decoder needs a period to refill.
+  const auto frames = static_cast<std::size_t>(std::lround(bufferSeconds_ * kOutputRate));
+  return std::max(frames, 2 * OutputDevice::kPeriodFrames);
 }
 
 DeviceTiming RealAudioLibrary::timing() const { return mixer_.timing(MonotonicNs()); }
@@ -203,8 +208,8 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   return true;
 }
 
-void RealAudioLibrary::suspendWhenIdle() {
-  device_.suspendIf([this] { return !mixer_.anyAudible(timing()); });
+bool RealAudioLibrary::suspendWhenIdle() {
+  return device_.suspendIf([this] { return !mixer_.anyAudible(timing()); });
 }
 
 bool RealAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t) {

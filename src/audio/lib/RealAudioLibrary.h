@@ -80,7 +80,7 @@ class RealAudioLibrary final : public AudioLibrary {
   // Makes `channel` play, resuming the device for it.
   bool startPlaying(Channel* channel);
   // Decode thread: closes the device when nothing is left to hear.
-  void suspendWhenIdle();
+  bool suspendWhenIdle();
   bool release(AudioHandle handle, Kind kind);
   std::size_t bufferFrames() const;
   DeviceTiming timing() const;

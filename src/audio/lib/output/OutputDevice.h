@@ -1,7 +1,7 @@
 #pragma once
 
-// The SDL2 output device: 44100 Hz stereo float, a short device buffer; it
-// pulls audio from a Mixer on SDL's audio thread. SDL_AUDIODRIVER chooses
+// The SDL2 output device: 44100 Hz stereo float; it pulls audio from a Mixer
+// on SDL's audio thread, one period at a time. SDL_AUDIODRIVER chooses
 // the driver (dummy and disk work without a sound card).
 //
 // SDL's audio thread keeps running while a device is paused (it plays
@@ -24,7 +24,11 @@ namespace tonaro::audiolib {
 class OutputDevice final : public CallbackBarrier {
  public:
   static constexpr int kRate = 44100;
-  static constexpr std::size_t kPeriodFrames = 2048;  // a power of two, ~46 ms
+  // A power of two, ~186 ms. A sound server wakes for every period it is
+  // handed: at 2048 frames PulseAudio spent 1.3 % of a core on us, at 8192
+  // 0.3 %. SDL cannot flush what the server holds, so a pause or seek is
+  // heard up to one period late; positions and levels follow what is heard.
+  static constexpr std::size_t kPeriodFrames = 8192;
 
   explicit OutputDevice(Mixer& mixer) : mixer_(mixer) {}
   ~OutputDevice() override;

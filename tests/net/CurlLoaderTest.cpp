@@ -1,0 +1,121 @@
+// libcurl is loaded at the first stream open. With it, streams play; when it
+// cannot be loaded (the test hook names a library that is not there), a
+// stream open fails cleanly without touching the network, local files still
+// play, and streams work again once the library can be loaded.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "audio/lib/CreateAudioLibrary.h"
+#include "audio/lib/net/CurlLoader.h"
+#include "net/Fixtures.h"
+#include "net/LoopbackServer.h"
+
+namespace tonaro {
+namespace {
+
+using namespace std::chrono_literals;
+using audiolib::CurlLoadError;
+using audiolib::EnsureCurlLoaded;
+using audiolib::SetCurlLibraryNamesForTest;
+using nettest::Connection;
+using nettest::LoopbackServer;
+
+constexpr const char* kMissing = "libtonaro-no-such-curl.so.4";
+
+template <typename Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+TEST(CurlLoader, LoadsTheFirstUsableLibraryOrSaysWhyNot) {
+  struct Case {
+    std::vector<std::string> names;
+    bool loads;
+    const char* errorMentions;  // "" when it loads
+  };
+  const Case cases[] = {
+      {{}, true, ""},  // the usual names
+      {{"libcurl.so.4"}, true, ""},
+      {{kMissing}, false, kMissing},
+      {{"libc.so.6"}, false, "curl_global_init"},  // a library, but not libcurl
+      {{kMissing, "libcurl.so.4"}, true, ""},      // the next name is tried
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names.empty() ? std::string("default") : c.names.front());
+    SetCurlLibraryNamesForTest(c.names);
+    EXPECT_EQ(EnsureCurlLoaded(), c.loads);
+    EXPECT_EQ(EnsureCurlLoaded(), c.loads) << "the answer holds";
+    const std::string error = CurlLoadError();
+    if (c.loads) {
+      EXPECT_EQ(error, "");
+    } else {
+      EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
+    }
+  }
+  SetCurlLibraryNamesForTest({});
+}
+
+class CurlLoaderLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    lib = CreateAudioLibrary();
+    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
+    ASSERT_TRUE(lib->Start());
+  }
+  void TearDown() override {
+    if (lib) lib->Free();
+    SetCurlLibraryNamesForTest({});
+  }
+
+  bool Plays(AudioHandle h) {
+    return lib->StreamPlay(h, false, 0) &&
+           WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.2; },
+                   5s);
+  }
+
+  std::unique_ptr<AudioLibrary> lib;
+};
+
+TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+    c.send(mp3);
+  });
+
+  SetCurlLibraryNamesForTest({kMissing});
+  EXPECT_EQ(lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, ""), 0u);
+  EXPECT_EQ(server.connections(), 0);
+  EXPECT_NE(CurlLoadError().find(kMissing), std::string::npos);
+
+  const std::string path = nettest::ScratchDir() + "/local.mp3";
+  std::ofstream(path, std::ios::binary) << mp3;
+  const AudioHandle local = lib->StreamCreateFile(false, path, 0, 0, audioflags::StreamAllowFx);
+  ASSERT_NE(local, 0u);
+  EXPECT_TRUE(Plays(local));
+  EXPECT_TRUE(lib->StreamFree(local));
+
+  // The library back: the next open loads it and the station plays.
+  SetCurlLibraryNamesForTest({});
+  const AudioHandle stream =
+      lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  ASSERT_NE(stream, 0u);
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(Plays(stream));
+  EXPECT_TRUE(lib->StreamFree(stream));
+}
+
+}  // namespace
+}  // namespace tonaro
