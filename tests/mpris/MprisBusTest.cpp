@@ -148,7 +148,7 @@ TEST_F(MprisBusTest, AnswersUnderTheWellKnownNameWithItsIdentity) {
 }
 
 TEST_F(MprisBusTest, TransportMethodsDriveTheWindowsCommandPath) {
-  ui::TFormPlayer& form = Start({PlsList("list.pls", {"a.mp3", "b.mp3", "c.mp3"})});
+  ui::TFormPlayer& form = StartShown({PlsList("list.pls", {"a.mp3", "b.mp3", "c.mp3"})});
   Publish(form);
   EXPECT_TRUE(Get("CanGoNext").toBool());
 
@@ -187,7 +187,7 @@ TEST_F(MprisBusTest, TransportMethodsDriveTheWindowsCommandPath) {
 }
 
 TEST_F(MprisBusTest, ChangesAreAnnouncedWhoeverMadeThem) {
-  ui::TFormPlayer& form = Start({PlsList("list.pls", {"a.mp3", "b.mp3"})});
+  ui::TFormPlayer& form = StartShown({PlsList("list.pls", {"a.mp3", "b.mp3"})});
   Publish(form);
 
   // From the applet: answered at once.
@@ -219,7 +219,7 @@ TEST_F(MprisBusTest, AStationsTitleIsAnnouncedAsItChanges) {
       std::string("ICY 200 OK\0icy-name:Radio One\0icy-url:http://one.example\0\0", 58);
   station.metadata = "StreamTitle='Band - Tune';";
   lib_.AddUrl(url, station);
-  ui::TFormPlayer& form = Start({QString::fromStdString(url)});
+  ui::TFormPlayer& form = StartShown({QString::fromStdString(url)});
   Publish(form);
 
   const QJsonObject metadata = Get("Metadata").toObject();
@@ -240,7 +240,7 @@ TEST_F(MprisBusTest, AStationsTitleIsAnnouncedAsItChanges) {
 }
 
 TEST_F(MprisBusTest, VolumeFromTheAppletMovesTheSlider) {
-  ui::TFormPlayer& form = Start({Song("a.mp3")});
+  ui::TFormPlayer& form = StartShown({Song("a.mp3")});
   Publish(form);
   EXPECT_DOUBLE_EQ(Get("Volume").toDouble(), 0.9);
 
@@ -265,7 +265,7 @@ TEST_F(MprisBusTest, VolumeFromTheAppletMovesTheSlider) {
 }
 
 TEST_F(MprisBusTest, SeekAndSetPositionMoveWithinTheEntry) {
-  ui::TFormPlayer& form = Start({PlsList("list.pls", {"a.mp3", "b.mp3"})});
+  ui::TFormPlayer& form = StartShown({PlsList("list.pls", {"a.mp3", "b.mp3"})});
   Publish(form);
   ASSERT_TRUE(Call("Next"));  // a, 60 s
   ASSERT_EQ(FileOf(form), "a.mp3");
@@ -315,7 +315,7 @@ TEST_F(MprisBusTest, SeekAndSetPositionMoveWithinTheEntry) {
 }
 
 TEST_F(MprisBusTest, QuitClosesAsTheCloseButtonAndRaiseBringsTheWindowBack) {
-  ui::TFormPlayer& form = Start({Song("a.mp3")});
+  ui::TFormPlayer& form = StartShown({Song("a.mp3")});
   Publish(form);
   form.show();
   form.showMinimized();
@@ -330,12 +330,14 @@ TEST_F(MprisBusTest, QuitClosesAsTheCloseButtonAndRaiseBringsTheWindowBack) {
 }
 
 TEST_F(MprisBusTest, ASecondPlayerAnswersUnderANameOfItsOwn) {
-  ui::TFormPlayer& first = Start({Song("a.mp3")});
+  ui::TFormPlayer& first = StartShown({Song("a.mp3")});
   Publish(first);
   fakes::FakeAudioLibrary otherLibrary;
   otherLibrary.AddStreamFile(Song("b.mp3").toStdString(), fakes::BytesOfMs(1000));
   RecordingMessages otherMessages;
   ui::TFormPlayer second(otherLibrary, {Song("b.mp3")}, &otherMessages);
+  second.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return second.startArgumentOpened(); }, 20000));
   const auto secondService = ui::StartMpris(second, Connect());
   ASSERT_NE(secondService, nullptr);
   EXPECT_TRUE(secondService->serviceName().startsWith("org.mpris.MediaPlayer2.tonaro.instance"));

@@ -68,6 +68,8 @@ class MiniPanelTest : public FormFixture {
     panel_ = std::make_unique<ui::TfrmDugmad>(form);
     form.setMiniPanel(panel_.get());
     form.show();
+    // The argument is opened once the window is on screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
     return *panel_;
   }
 
