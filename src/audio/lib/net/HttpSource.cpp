@@ -75,10 +75,11 @@ void HttpSource::run() {
   std::size_t tries = 0;
   for (;;) {
     const bool accepted = transfer();
+    if (stopping_ || !accepted || !mayReconnect || options_.reconnectWaits.empty()) break;
+    const HttpSink::Lost lost = sink_.onConnectionLost();
     // This connection gave audio: a later drop gets all its tries again.
-    if (sink_.audioStarted()) tries = 0;
-    if (stopping_ || !accepted || !mayReconnect || tries >= options_.reconnectWaits.size() || !sink_.live()) break;
-    sink_.onConnectionLost();
+    if (lost.gaveAudio) tries = 0;
+    if (!lost.live || tries >= options_.reconnectWaits.size()) break;
     if (!sleepUnlessStopped(options_.reconnectWaits[tries++])) break;
   }
   sink_.onFinished();

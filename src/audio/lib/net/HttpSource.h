@@ -28,12 +28,18 @@ class HttpSink {
   // True once audio from the current connection is decoded: the first-audio
   // deadline no longer applies, the stall deadline does.
   virtual bool audioStarted() const = 0;
-  // The stream has played and has no end of its own (no announced length):
-  // when its connection ends, it is worth connecting again.
-  virtual bool live() const = 0;
-  // The connection of a live stream ended and another will be tried. What
-  // the next connection sends is a new stream from its first byte.
-  virtual void onConnectionLost() = 0;
+  // The connection ended while the download may go on (not stopped, nothing
+  // refused). What the sink makes of it: whether this connection gave audio
+  // (then a later drop gets all its tries again), and whether the stream is
+  // live, one that has played and has no end of its own (no announced
+  // length), so that another connection is tried; what that one sends is a
+  // new stream from its first byte. May wait until the decoder has judged
+  // what the connection brought.
+  struct Lost {
+    bool gaveAudio = false;
+    bool live = false;
+  };
+  virtual Lost onConnectionLost() = 0;
   // How long the player has been asking for audio in vain (a server that
   // trickles a few bytes is as good as stalled); zero when it is not.
   virtual std::chrono::steady_clock::duration starvedFor() const = 0;

@@ -100,9 +100,10 @@ ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) {
     return result;
   }
   if (emptySince_ == 0) emptySince_ = now;
-  if (reconnecting_) {
-    // The gap until the station is back plays as silence: the stream goes
-    // on, and so does its clock.
+  if (reconnecting_ && segment_ >= resumeSegment_) {
+    // Everything received before the drop has been played: the gap until
+    // the station is back plays as silence. The stream goes on, and so does
+    // its clock.
     const SourceFormat format = pcm_.format();
     std::fill_n(out, maxFrames * static_cast<std::size_t>(std::max(format.channels, 0)), 0.0f);
     result.frames = format.channels > 0 ? maxFrames : 0;
@@ -167,19 +168,27 @@ bool UrlDecoder::onBody(const char* data, std::size_t size, long long contentLen
   return bytes_.push(audioScratch_.data(), audioScratch_.size());
 }
 
-bool UrlDecoder::live() const {
-  std::lock_guard lock(mutex_);
-  return playable_ && contentLength_ <= 0;
-}
-
-void UrlDecoder::onConnectionLost() {
+HttpSink::Lost UrlDecoder::onConnectionLost() {
   // The next answer is a stream of its own: new headers, metadata counted
   // from its first byte, a codec started afresh on the next segment.
   demuxer_.reset();
   incoming_ = HeaderCollector();
-  std::lock_guard lock(stateMutex_);
-  resumeSegment_ = bytes_.endSegment();
-  reconnecting_ = true;
+  std::unique_lock lock(stateMutex_);
+  const std::uint64_t next = bytes_.endSegment();
+  // A connection may end before the decoder has got to its bytes (a short
+  // answer, or a drop soon after a reconnect): wait until it has audio from
+  // them, or has passed the border just made, or has given up.
+  const auto judged = [&] { return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_; };
+  stateChanged_.wait_for(lock, kOpenBackstop, judged);
+  Lost lost;
+  lost.gaveAudio = playable_ && !reconnecting_;
+  {
+    std::lock_guard infoLock(mutex_);
+    lost.live = playable_ && !decoderDone_ && contentLength_ <= 0;
+  }
+  resumeSegment_ = next;
+  reconnecting_ = lost.live;
+  return lost;
 }
 
 void UrlDecoder::onFinished() {
@@ -193,10 +202,13 @@ bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t 
   nominalKbps_ = facts.nominalKbps;
   if (!playable_) length_ = facts.lengthFrames;
   if (!pcm_.push(format, samples, frames)) return false;
-  if (reconnecting_) {
+  if (reconnecting_ && segment_ >= resumeSegment_) {
     // Audio buffered before the drop does not count: only the new connection's.
     std::lock_guard lock(stateMutex_);
-    if (segment_ >= resumeSegment_) reconnecting_ = false;
+    if (segment_ >= resumeSegment_) {
+      reconnecting_ = false;
+      stateChanged_.notify_all();
+    }
   }
   if (!playable_) {
     std::lock_guard lock(stateMutex_);
@@ -218,12 +230,17 @@ void UrlDecoder::decodeStream() {
   for (;;) {
     decodeSegment();
     if (!bytes_.nextSegment()) break;
+    std::lock_guard lock(stateMutex_);
     ++segment_;
+    stateChanged_.notify_all();
   }
   pcm_.finish();
   // Stop the download too when the decoder gave up on the data.
   bytes_.abort();
   if (!playable_) markFailed();
+  std::lock_guard lock(stateMutex_);
+  decoderDone_ = true;
+  stateChanged_.notify_all();
 }
 
 void UrlDecoder::decodeSegment() {

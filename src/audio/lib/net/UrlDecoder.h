@@ -54,8 +54,7 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   bool onHeaderLine(std::string_view line) override;
   bool onBody(const char* data, std::size_t size, long long contentLength) override;
   bool audioStarted() const override { return playable_ && !reconnecting_; }
-  bool live() const override;
-  void onConnectionLost() override;
+  Lost onConnectionLost() override;
   std::chrono::steady_clock::duration starvedFor() const override;
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
@@ -84,10 +83,14 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   std::atomic<bool> playable_{false};
   std::atomic<bool> failed_{false};
   std::atomic<bool> firstBlockDone_{false};
+  std::atomic<bool> decoderDone_{false};  // the decoder thread has ended
   // Between a lost connection and the first audio decoded from the next one.
   std::atomic<bool> reconnecting_{false};
-  std::uint64_t resumeSegment_ = 0;  // the segment the next connection fills (stateMutex_)
-  std::uint64_t segment_ = 0;        // the segment being decoded (decoder thread only)
+  // The segment the next connection fills, and the one being decoded (set
+  // by the decoder thread). Once the second reaches the first, everything
+  // of the old connections has been decoded.
+  std::atomic<std::uint64_t> resumeSegment_{0};
+  std::atomic<std::uint64_t> segment_{0};
   std::atomic<std::int64_t> length_{-1};
   std::atomic<std::uint32_t> nominalKbps_{0};
   // Steady-clock ticks of the last read() and of the first of the reads in a
