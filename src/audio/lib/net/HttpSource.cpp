@@ -80,6 +80,7 @@ void HttpSource::run() {
     // This connection gave audio: a later drop gets all its tries again.
     if (lost.gaveAudio) tries = 0;
     if (!lost.live || tries >= options_.reconnectWaits.size()) break;
+    resuming_ = true;
     if (!sleepUnlessStopped(options_.reconnectWaits[tries++])) break;
   }
   sink_.onFinished();
@@ -106,6 +107,7 @@ bool HttpSource::transfer() {
   lastData_ = started_.time_since_epoch().count();
   isConnected_ = false;
   refused_ = false;
+  bodySeen_ = false;
   SList aliases;
   aliases.add("ICY 200 OK");  // exactly this line: "ICY 404" must stay an error
   SList headers;
@@ -158,6 +160,7 @@ bool HttpSource::onHeader(std::string_view line) {
 
 bool HttpSource::onWrite(const char* data, std::size_t size) {
   if (stopping_) return false;
+  bodySeen_ = true;
   curl_off_t length = -1;
   if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
     length = -1;
@@ -172,7 +175,9 @@ bool HttpSource::onWrite(const char* data, std::size_t size) {
 bool HttpSource::keepGoing() {
   if (stopping_) return false;
   const Clock::time_point now = Clock::now();
-  if (sink_.audioStarted()) {
+  // After a drop the new connection's audio waits behind what is still
+  // buffered from the old one: once its bytes flow, only a stall ends it.
+  if (sink_.audioStarted() || (resuming_ && bodySeen_)) {
     const Clock::time_point last{Clock::duration{lastData_.load()}};
     return now - last <= options_.stallTimeout && sink_.starvedFor() <= options_.stallTimeout;
   }
