@@ -68,7 +68,8 @@ void RunStation(int portPipe, std::size_t totalSeconds, std::size_t dropEvery) {
       return;
     }
     std::string piece;
-    for (std::size_t sent = 0; block < totalSeconds && (dropEvery == 0 || sent < dropEvery); ++sent, ++block) {
+    for (std::size_t sent = 0; block < totalSeconds && (dropEvery == 0 || sent < dropEvery);
+         ++sent, ++block) {
       piece.clear();
       while (piece.size() < kMetaInt) {
         const std::size_t take = std::min(kMetaInt - piece.size(), mp3.size() - audioPos);
@@ -77,7 +78,8 @@ void RunStation(int portPipe, std::size_t totalSeconds, std::size_t dropEvery) {
       }
       // A new title every 20 s, and the current one to each new listener.
       if (block % kTitleEvery == 0 || sent == 0) {
-        std::string text = "StreamTitle='Song " + std::to_string(block / kTitleEvery) + "';StreamUrl='';";
+        std::string text =
+            "StreamTitle='Song " + std::to_string(block / kTitleEvery) + "';StreamUrl='';";
         const std::size_t blocks = (text.size() + 15) / 16;
         text.resize(blocks * 16, '\0');
         piece.push_back(static_cast<char>(blocks));
@@ -99,8 +101,10 @@ int main(int argc, char** argv) {
   std::size_t audioSeconds = 3600;
   std::size_t dropEvery = 900;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--audio-seconds") == 0) audioSeconds = std::strtoul(argv[i + 1], nullptr, 10);
-    if (std::strcmp(argv[i], "--drop-every") == 0) dropEvery = std::strtoul(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--audio-seconds") == 0)
+      audioSeconds = std::strtoul(argv[i + 1], nullptr, 10);
+    if (std::strcmp(argv[i], "--drop-every") == 0)
+      dropEvery = std::strtoul(argv[i + 1], nullptr, 10);
   }
   tonaro::nettest::Mp3Sine();  // made before the fork, by the parent's helpers
 
@@ -158,7 +162,8 @@ int main(int argc, char** argv) {
   app.exec();
 
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-  std::printf("%8d %8.1f %10ld  %s (finished)\n", engine.GetPosition() / 1000, wall, ResidentKiB(), title.c_str());
+  std::printf("%8d %8.1f %10ld  %s (finished)\n", engine.GetPosition() / 1000, wall, ResidentKiB(),
+              title.c_str());
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   return 0;

@@ -104,15 +104,18 @@ struct Heard {
   }
 };
 
-Heard Listen(Decoder& decoder, double timeoutSeconds, const std::function<void()>& onFirstSilence = nullptr) {
+Heard Listen(Decoder& decoder, double timeoutSeconds,
+             const std::function<void()>& onFirstSilence = nullptr) {
   Heard h;
   std::vector<float> buffer;
   bool inSilence = true;
   bool sawSilence = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < until) {
     const SourceFormat format = decoder.format();
-    if (h.formats.empty() || h.formats.back().rate != format.rate || h.formats.back().channels != format.channels) {
+    if (h.formats.empty() || h.formats.back().rate != format.rate ||
+        h.formats.back().channels != format.channels) {
       h.formats.push_back(format);
     }
     constexpr std::size_t kFrames = 1024;
@@ -127,8 +130,9 @@ Heard Listen(Decoder& decoder, double timeoutSeconds, const std::function<void()
       std::this_thread::sleep_for(2ms);
       continue;
     }
-    const bool silent = std::all_of(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.frames * channels),
-                                    [](float s) { return s == 0.0f; });
+    const bool silent = std::all_of(
+        buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.frames * channels),
+        [](float s) { return s == 0.0f; });
     if (silent) {
       h.silentFrames += r.frames;
       inSilence = true;
@@ -154,18 +158,19 @@ const std::string kIcyHead16000 =
 TEST(Reconnect, MpegStationThatDropsComesBackWithItsMetadataInStep) {
   const std::string& mp3 = nettest::Mp3Sine();
   constexpr std::size_t kFirstAudio = 49972;  // three runs and part of a fourth
-  const std::string first = nettest::WithIcyMetadata(mp3.substr(0, kFirstAudio), 16000, [](std::size_t i) {
-    return i == 0 ? "StreamTitle='Alpha';"s : ""s;
-  });
+  const std::string first = nettest::WithIcyMetadata(
+      mp3.substr(0, kFirstAudio), 16000,
+      [](std::size_t i) { return i == 0 ? "StreamTitle='Alpha';"s : ""s; });
   constexpr std::size_t kSecondAudio = 80000;
-  const std::string second = nettest::WithIcyMetadata(mp3.substr(100001, kSecondAudio), 12000, [](std::size_t i) {
-    return i == 0 ? "StreamTitle='Beta';"s : ""s;
-  });
+  const std::string second =
+      nettest::WithIcyMetadata(mp3.substr(100001, kSecondAudio), 12000,
+                               [](std::size_t i) { return i == 0 ? "StreamTitle='Beta';"s : ""s; });
   Gate gate;
-  ScriptedStation station({Send(kIcyHead16000, first),
-                           gate.hold(Send("ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n"
-                                          "icy-metaint:12000\r\n\r\n",
-                                          second))});
+  ScriptedStation station(
+      {Send(kIcyHead16000, first),
+       gate.hold(Send("ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n"
+                      "icy-metaint:12000\r\n\r\n",
+                      second))});
   auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
   ASSERT_NE(decoder, nullptr);
   ASSERT_EQ(decoder->tags(5), "StreamTitle='Alpha';");
@@ -203,8 +208,8 @@ TEST(Reconnect, OggStationThatDropsComesBackWithNewHeaders) {
   const std::string& ogg = nettest::OggSine();
   const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n";
   Gate gate;
-  ScriptedStation station(
-      {Send(head, ogg.substr(0, ogg.size() * 3 / 5)), gate.hold(Send(head, nettest::ChainedOgg()))});
+  ScriptedStation station({Send(head, ogg.substr(0, ogg.size() * 3 / 5)),
+                           gate.hold(Send(head, nettest::ChainedOgg()))});
   auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
   ASSERT_NE(decoder, nullptr);
   const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
@@ -240,13 +245,16 @@ TEST_P(ReconnectScript, TriesAndAudioAsScripted) {
   for (const char* s = c.script; *s != '\0'; ++s) {
     switch (*s) {
       case 'A':
-        answers.push_back(Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", mp3.substr(pieces++ * kPiece, kPiece)));
+        answers.push_back(Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n",
+                               mp3.substr(pieces++ * kPiece, kPiece)));
         break;
       case 'N':
-        answers.push_back(Send("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n", "<html></html>"));
+        answers.push_back(
+            Send("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n", "<html></html>"));
         break;
       case 'J':
-        answers.push_back(Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", std::string(3000, '\x55')));
+        answers.push_back(
+            Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", std::string(3000, '\x55')));
         break;
       default:
         answers.push_back(Refuse());
@@ -258,28 +266,30 @@ TEST_P(ReconnectScript, TriesAndAudioAsScripted) {
   const Heard heard = Listen(*decoder, 20.0);
   EXPECT_TRUE(heard.ended);
   EXPECT_EQ(station.connections(), c.connections);
-  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), pieces * kPiece / kMpegBytesPerFrame, pieces * 4000.0);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), pieces * kPiece / kMpegBytesPerFrame,
+              pieces * 4000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, ReconnectScript,
-    ::testing::Values(ScriptCase{"BackAfterARefusal", "ARA", 3 + 3},
-                      ScriptCase{"TriesStartOverOnceBack", "ARRARRA", 7 + 3},
-                      ScriptCase{"NotFoundIsAFailedTry", "ANNA", 4 + 3},
-                      ScriptCase{"AnswerWithoutAudioIsNoReturn", "AJJJ", 4},
-                      ScriptCase{"NeverBack", "A", 1 + 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scripts, ReconnectScript,
+                         ::testing::Values(ScriptCase{"BackAfterARefusal", "ARA", 3 + 3},
+                                           ScriptCase{"TriesStartOverOnceBack", "ARRARRA", 7 + 3},
+                                           ScriptCase{"NotFoundIsAFailedTry", "ANNA", 4 + 3},
+                                           ScriptCase{"AnswerWithoutAudioIsNoReturn", "AJJJ", 4},
+                                           ScriptCase{"NeverBack", "A", 1 + 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With the real waits (0.5, 1 and 2 s) a station that is gone ends the
 // stream after about 3.5 s of silence, not at once and not never.
 TEST(Reconnect, StationThatDoesNotComeBackEndsAfterThreeTries) {
-  ScriptedStation station({Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", nettest::Mp3Sine().substr(0, 16000))});
+  ScriptedStation station({Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n",
+                                nettest::Mp3Sine().substr(0, 16000))});
   UrlOptions options;
   ASSERT_EQ(options.reconnectWaits.size(), 3u);
   auto decoder = OpenUrlDecoder(station.url(), options);
   ASSERT_NE(decoder, nullptr);
   std::chrono::steady_clock::time_point silenceFrom;
-  const Heard heard = Listen(*decoder, 20.0, [&] { silenceFrom = std::chrono::steady_clock::now(); });
+  const Heard heard =
+      Listen(*decoder, 20.0, [&] { silenceFrom = std::chrono::steady_clock::now(); });
   const auto gap = std::chrono::steady_clock::now() - silenceFrom;
   EXPECT_TRUE(heard.ended);
   EXPECT_EQ(station.connections(), 4);
