@@ -177,9 +177,12 @@ HttpSink::Lost UrlDecoder::onConnectionLost() {
   const std::uint64_t next = bytes_.endSegment();
   // A connection may end before the decoder has got to its bytes (a short
   // answer, or a drop soon after a reconnect): wait until it has audio from
-  // them, or has passed the border just made, or has given up.
-  const auto judged = [&] { return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_; };
-  stateChanged_.wait_for(lock, kOpenBackstop, judged);
+  // them, or has passed the border just made, or has given up. One that
+  // brought no bytes (refused, 404) leaves nothing to wait for.
+  if (next != resumeSegment_) {
+    const auto judged = [&] { return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_; };
+    stateChanged_.wait_for(lock, kOpenBackstop, judged);
+  }
   Lost lost;
   lost.gaveAudio = playable_ && !reconnecting_;
   {
