@@ -104,8 +104,9 @@ struct Heard {
   }
 };
 
+// `realTime`: audio is taken at the pace it plays too, as a device takes it.
 Heard Listen(Decoder& decoder, double timeoutSeconds,
-             const std::function<void()>& onFirstSilence = nullptr) {
+             const std::function<void()>& onFirstSilence = nullptr, bool realTime = false) {
   Heard h;
   std::vector<float> buffer;
   bool inSilence = true;
@@ -144,6 +145,8 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
     if (inSilence) h.runs.push_back(0);
     inSilence = false;
     h.runs.back() += r.frames;
+    if (realTime)
+      std::this_thread::sleep_for(std::chrono::microseconds(r.frames * 1'000'000 / 44100));
   }
   return h;
 }
@@ -223,6 +226,36 @@ TEST(Reconnect, OggStationThatDropsComesBackWithNewHeaders) {
   EXPECT_EQ(heard.formats.back().rate, 22050);
   EXPECT_EQ(heard.formats.back().channels, 1);
   EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
+}
+
+// After a drop the new connection's audio is decoded only once what was
+// buffered from the old one has played. Its bytes flowing, the first-audio
+// deadline must not take it away meanwhile (here 1 s; the player still has
+// 3 s of the old connection to play).
+TEST(Reconnect, NewConnectionWaitsBehindTheOldBufferWithoutLosingIt) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  const std::string head = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
+  constexpr std::size_t kSecond = 16000;
+  ScriptedStation station(
+      {Send(head, mp3.substr(0, 3 * kSecond)), [&](Connection& c) {
+         // 2 s at the pace a station sends them.
+         if (c.readRequest().empty() || !c.send(head)) return;
+         for (std::size_t i = 0; i < 20; ++i) {
+           if (!c.send(mp3.substr(5 * kSecond + i * kSecond / 10, kSecond / 10)) ||
+               !c.pause(100ms)) {
+             return;
+           }
+         }
+       }});
+  UrlOptions options = QuickRetries(false);
+  options.firstAudioTimeout = 1000ms;
+  auto decoder = OpenUrlDecoder(station.url(), options);
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 20.0, nullptr, true);
+  EXPECT_TRUE(heard.ended);
+  EXPECT_EQ(station.connections(), 2 + 3);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), 5 * kSecond / kMpegBytesPerFrame,
+              2 * 4000.0);
 }
 
 // Scripts of what the station does after the first drop. Each connection

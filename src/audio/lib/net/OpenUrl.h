@@ -21,6 +21,8 @@ struct UrlOptions {
   std::vector<std::chrono::milliseconds> reconnectWaits{std::chrono::milliseconds(500),
                                                         std::chrono::milliseconds(1000),
                                                         std::chrono::milliseconds(2000)};
+  // How long a connection may take from connecting to its first audio.
+  std::chrono::milliseconds firstAudioTimeout{5000};
 };
 
 // Connects and returns once the stream is playable (headers received, codec

@@ -50,6 +50,7 @@ HttpSourceOptions SourceOptions(const UrlOptions& options) {
   o.wantMetadata = options.wantMetadata;
   o.extraCaFile = options.extraCaFile;
   o.reconnectWaits = options.reconnectWaits;
+  o.firstAudioTimeout = options.firstAudioTimeout;
   return o;
 }
 
