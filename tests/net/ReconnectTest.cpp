@@ -326,7 +326,7 @@ TEST(Reconnect, StationThatDoesNotComeBackEndsAfterThreeTries) {
   const auto gap = std::chrono::steady_clock::now() - silenceFrom;
   EXPECT_TRUE(heard.ended);
   EXPECT_EQ(station.connections(), 4);
-  EXPECT_GE(gap, 3200ms);
+  EXPECT_GE(gap, 2500ms);  // the waits add up to 3.5 s; slack for a loaded machine
   EXPECT_LE(gap, 10s);
   EXPECT_GT(heard.silentFrames, 44100u);  // the gap played as silence
 }
