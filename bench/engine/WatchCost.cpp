@@ -2,13 +2,15 @@
 // it finds the end. The track is a fake whose position follows the clock, as
 // a sound device would move it, so the figures are the watch's own.
 //
-//   engine_watch_cost [--seconds N] [--step-ms N] [--baseline]
+//   engine_watch_cost [--seconds N] [--step-ms N] [--baseline] [--stream]
 //
 // --seconds   length of the track (default 60)
 // --step-ms   the position moves in steps of this many ms, like a device
 //             that consumes whole buffers (default 0: smoothly)
 // --baseline  run CheckTrackEnd from a 1 ms precise timer instead, for
 //             comparison
+// --stream    play a network stream instead, which the library says has
+//             ended after N seconds; the end is then found by asking it
 
 #include <sys/resource.h>
 
@@ -49,10 +51,12 @@ int main(int argc, char** argv) {
   int trackSeconds = 60;
   int stepMs = 0;
   bool baseline = false;
+  bool stream = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) trackSeconds = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--step-ms") && i + 1 < argc) stepMs = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--baseline")) baseline = true;
+    else if (!std::strcmp(argv[i], "--stream")) stream = true;
   }
 
   using tonaro::fakes::ClockedAudioLibrary;
@@ -61,6 +65,12 @@ int main(int argc, char** argv) {
   lib.positionStepMs = stepMs;
   tonaro::TAudioEngine engine(lib, nullptr);
   lib.AddStreamFile("/bench/track.wav", tonaro::fakes::BytesOfMs(trackSeconds * 1000LL));
+  const char* kStation = "http://bench.example/live";
+  lib.AddUrl(kStation, tonaro::fakes::FakeSource{});  // live: no length
+  QTimer stationGone;
+  stationGone.setSingleShot(true);
+  stationGone.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&stationGone, &QTimer::timeout, [&] { lib.EndChannel(engine.Channel); });
 
   long wakes = 0;
   auto afterCheck = [&] {
@@ -83,7 +93,8 @@ int main(int argc, char** argv) {
   const double cpuBefore = CpuSeconds();
   const double scheduledBefore = ScheduledSeconds();
   const auto started = ClockedAudioLibrary::Clock::now();
-  engine.PlayFile("/bench/track.wav");
+  engine.PlayFile(stream ? kStation : "/bench/track.wav");
+  if (stream) stationGone.start(trackSeconds * 1000);
   if (baseline) {
     engine.WatchTimer->stop();
     poll.start();
@@ -94,18 +105,19 @@ int main(int argc, char** argv) {
   const double scheduled = ScheduledSeconds() - scheduledBefore;
 
   const double wall = std::chrono::duration<double>(ended - started).count();
-  const auto due = started + std::chrono::milliseconds(trackSeconds * 1000LL - 50);
+  const auto due = started + std::chrono::milliseconds(trackSeconds * 1000LL - (stream ? 0 : 50));
   const double lateMs =
       std::chrono::duration<double, std::milli>(lib.lastStopTime - due).count();
-  std::printf("watch: %s, track %d s, position step %d ms\n",
+  std::printf("watch: %s, %s %d s, position step %d ms\n",
               baseline ? "1 ms precise timer (baseline)" : "armed single-shot timer",
-              trackSeconds, stepMs);
+              stream ? "network stream ending after" : "track", trackSeconds, stepMs);
   std::printf("wall %.2f s, wake-ups %ld (%.2f per second)\n", wall, wakes, wakes / wall);
   std::printf("process CPU (getrusage) %.4f s = %.3f %% of a core\n", cpu, 100.0 * cpu / wall);
   if (scheduledBefore >= 0) {
     std::printf("process CPU (schedstat) %.4f s = %.3f %% of a core\n", scheduled,
                 100.0 * scheduled / wall);
   }
-  std::printf("end found %.2f ms after length - 50 ms was reached\n", lateMs);
+  std::printf("end found %.2f ms after %s\n", lateMs,
+              stream ? "the library said the stream had ended" : "length - 50 ms was reached");
   return 0;
 }

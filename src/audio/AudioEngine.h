@@ -93,10 +93,12 @@ class TAudioEngine {
   void SetupEqualizer();
   void ApplyEqualizerGains();
 
-  // The end-of-track watch: when the position has reached the length minus
-  // 50 ms, State is not asStopped and the source is not a network address,
-  // stops the channel and sets asFinished. WatchTimer runs it; it may also
-  // be called directly.
+  // The end-of-track watch: when State is not asStopped and the source has
+  // ended, stops the channel and sets asFinished. A local source has ended
+  // when its position has reached its length minus 50 ms; a network stream
+  // (whose position and length say nothing of its end) when the library
+  // says its channel has ended for good. WatchTimer runs it; it may also be
+  // called directly.
   void CheckTrackEnd();
 
   const std::string& GetFileName() const { return FileName; }
@@ -113,10 +115,11 @@ class TAudioEngine {
   std::array<std::int32_t, 10> EqGains{};
   std::string FileName;
   // Single-shot timer that runs CheckTrackEnd. It sleeps while nothing can
-  // finish (stopped, paused, finished, or a network stream) and, while a
-  // local track plays, is armed from the time left before its end: coarse
-  // and at most a second ahead while the end is far, precise when it is near.
-  // Every operation that changes the state or the position wakes it at once.
+  // finish (stopped, paused, finished). While a local track plays it is
+  // armed from the time left before its end: coarse and at most a second
+  // ahead while the end is far, precise when it is near. While a network
+  // stream plays it asks the library every half second, coarsely. Every
+  // operation that changes the state or the position wakes it at once.
   std::unique_ptr<QTimer> WatchTimer;
 
  protected:

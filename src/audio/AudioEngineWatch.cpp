@@ -8,7 +8,13 @@
 // it re-checks on every wake, so the end is found within a millisecond or two
 // of being reached. Nothing is armed while nothing can finish: stopped,
 // paused or finished (only an operation moves such a channel, and every
-// operation wakes the watch) or a network stream (never reported finished).
+// operation wakes the watch).
+//
+// A network stream's position and length tell nothing of its end (a live
+// stream has no length), so for one the watch asks the library whether the
+// channel has ended for good (the station went away and did not come back),
+// on a coarse timer: nothing is due at a known time, and a stream that ends
+// may show "Stop" a fraction of a second late.
 
 #include <QAbstractEventDispatcher>
 #include <QTimer>
@@ -27,6 +33,8 @@ constexpr std::int32_t kEndMarginMs = 50;
 constexpr std::int32_t kPreciseWithinMs = 40;
 // The longest sleep while a local track plays.
 constexpr std::int32_t kMaxSleepMs = 1000;
+// How often the library is asked whether a playing network stream has ended.
+constexpr std::int32_t kStreamCheckMs = 500;
 
 }  // namespace
 
@@ -38,8 +46,14 @@ bool TAudioEngine::SourceIsUrl() const {
 }
 
 void TAudioEngine::CheckTrackEnd() {
-  const bool isUrl = SourceIsUrl();
-  if (GetPosition() >= GetLength() - kEndMarginMs && State != asStopped && !isUrl) {
+  if (SourceIsUrl()) {
+    if (State != asStopped && library_.ChannelHasEnded(Channel)) {
+      Stop();
+      State = asFinished;
+    }
+    return;
+  }
+  if (GetPosition() >= GetLength() - kEndMarginMs && State != asStopped) {
     Stop();
     State = asFinished;
   }
@@ -54,7 +68,7 @@ void TAudioEngine::ArmWatch(int milliseconds, bool precise) {
 
 void TAudioEngine::WakeWatch() {
   if (!WatchTimer) return;  // during construction
-  if (State == asStopped || SourceIsUrl()) {
+  if (State == asStopped) {
     WatchTimer->stop();
     return;
   }
@@ -67,8 +81,12 @@ void TAudioEngine::OnWatchTimer() {
 }
 
 void TAudioEngine::ScheduleWatch() {
-  if (State != asPlaying || SourceIsUrl()) {
+  if (State != asPlaying) {
     WatchTimer->stop();
+    return;
+  }
+  if (SourceIsUrl()) {
+    ArmWatch(kStreamCheckMs, false);
     return;
   }
   const std::int32_t left = GetLength() - kEndMarginMs - GetPosition();

@@ -150,6 +150,14 @@ class AudioLibrary {
   // the announced or measured rate of a network stream. 0 when unknown or
   // for a bad handle.
   virtual std::uint32_t ChannelGetBitRate(AudioHandle handle) = 0;
+  // True when the channel has ended for good: its source has nothing more to
+  // give (a file at its end; a network stream whose server closed or went
+  // quiet and could not be reached again) and everything buffered has been
+  // heard. False while there is more to come (also while a dropped stream
+  // is being connected again, its gap playing as silence), for a channel
+  // whose last audio is still buffered (paused or stopped before it was
+  // heard), and for handle 0 or a bad handle. Answers at once.
+  virtual bool ChannelHasEnded(AudioHandle handle) = 0;
 };
 
 }  // namespace tonaro

@@ -68,7 +68,9 @@ TEST_F(WatchTest, FailedOpenWhilePlayingOrPausedFinishesOnTheNextCheck) {
   }
 }
 
-TEST_F(WatchTest, NetworkSourcesNeverFinish) {
+// Position 0 >= length 0 - 50 would end a local track; a network stream
+// ends only when the library says so (StreamWatchTest below).
+TEST_F(WatchTest, NetworkSourcesAreNotFinishedByTheirPosition) {
   fakes::FakeSource station;  // a live stream: length 0, position 0
   for (const char* url : {"http://radio.example/live", "HTTPS://radio.example/live",
                           "ftp://files.example/a.mp3"}) {
@@ -82,6 +84,81 @@ TEST_F(WatchTest, NetworkSourcesNeverFinish) {
     engine.CheckTrackEnd();
     EXPECT_EQ(engine.State, asPaused);
   }
+}
+
+// --- network streams ---------------------------------------------------------
+
+class StreamWatchTest : public WatchTest {
+ protected:
+  static constexpr const char* kUrl = "http://radio.example/live";
+  void PlayStation() {
+    lib.AddUrl(kUrl, fakes::FakeSource{});  // live: length 0, position 0
+    engine.PlayFile(kUrl);
+    ASSERT_EQ(engine.State, asPlaying);
+    station = engine.Channel;
+  }
+  AudioHandle station = 0;
+};
+
+// A station that went away and could not be reached again has ended: it is
+// stopped and shows as finished, as a local track at its end does.
+TEST_F(StreamWatchTest, StreamThatHasEndedForGoodFinishes) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "paused" : "playing");
+    PlayStation();
+    if (paused) engine.Pause();
+    engine.CheckTrackEnd();
+    EXPECT_EQ(engine.State, paused ? asPaused : asPlaying);  // still going
+    lib.EndChannel(station);
+    lib.ClearLog();
+    engine.CheckTrackEnd();
+    EXPECT_EQ(engine.State, asFinished);
+    EXPECT_EQ(lib.CallsSince(0), (std::vector<std::string>{"ChannelHasEnded(" + std::to_string(station) + ")",
+                                                           "ChannelStop(" + std::to_string(station) + ")"}));
+    EXPECT_TRUE(lib.IsOpen(station));
+  }
+}
+
+TEST_F(StreamWatchTest, StoppedStreamThatEndsIsNotReported) {
+  PlayStation();
+  engine.Stop();
+  lib.EndChannel(station);
+  engine.CheckTrackEnd();
+  EXPECT_EQ(engine.State, asStopped);
+}
+
+// While a stream plays the watch asks the library now and then; it sleeps
+// while the stream is paused or stopped.
+TEST_F(StreamWatchTest, PlayingStreamIsWatchedCoarselyAndPausedOneNot) {
+  PlayStation();
+  ProcessEvents();
+  ASSERT_TRUE(engine.WatchTimer->isActive());
+  EXPECT_EQ(engine.WatchTimer->timerType(), Qt::CoarseTimer);
+  EXPECT_GE(engine.WatchTimer->interval(), 250);
+  EXPECT_LE(engine.WatchTimer->interval(), 1000);
+
+  engine.Pause();
+  ProcessEvents();
+  EXPECT_FALSE(engine.WatchTimer->isActive()) << "paused";
+  engine.Resume();
+  ProcessEvents();
+  EXPECT_TRUE(engine.WatchTimer->isActive()) << "resumed";
+  engine.Stop();
+  ProcessEvents();
+  EXPECT_FALSE(engine.WatchTimer->isActive()) << "stopped";
+}
+
+TEST_F(StreamWatchTest, TimerFindsTheEndThenSleeps) {
+  PlayStation();
+  ProcessEvents();
+  lib.EndChannel(station);
+  QElapsedTimer waited;
+  waited.start();
+  while (engine.State != asFinished && waited.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  EXPECT_EQ(engine.State, asFinished);
+  EXPECT_FALSE(engine.WatchTimer->isActive());
 }
 
 // The watch's address test looks for the prefix anywhere in the name: a name
@@ -190,11 +267,6 @@ TEST_F(WatchTest, ItSleepsWhileNothingCanFinish) {
   ProcessEvents();
   EXPECT_EQ(engine.State, asFinished);
   EXPECT_FALSE(engine.WatchTimer->isActive()) << "finished";
-
-  fakes::FakeSource station;
-  lib.AddUrl("http://radio.example/live", station);
-  engine.PlayFile("http://radio.example/live");
-  EXPECT_FALSE(engine.WatchTimer->isActive()) << "network stream";
 }
 
 TEST_F(WatchTest, PausedInTheLast50MsFinishesOnTheWake) {

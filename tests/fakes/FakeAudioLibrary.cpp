@@ -112,6 +112,10 @@ void FakeAudioLibrary::SetBitRate(AudioHandle handle, std::uint32_t kbps) {
   if (FakeChannel* channel = Find(handle)) channel->source.bitRate = kbps;
 }
 
+void FakeAudioLibrary::EndChannel(AudioHandle handle) {
+  if (FakeChannel* channel = Find(handle)) channel->ended = true;
+}
+
 void FakeAudioLibrary::SetTags(AudioHandle handle, int type, std::optional<std::string> text) {
   FakeChannel* channel = Find(handle);
   if (!channel) return;
@@ -384,6 +388,14 @@ std::uint32_t FakeAudioLibrary::ChannelGetBitRate(AudioHandle handle) {
   if (logging) Record(Call("ChannelGetBitRate", handle));
   FakeChannel* channel = Find(handle);
   return channel ? channel->source.bitRate : 0;
+}
+
+bool FakeAudioLibrary::ChannelHasEnded(AudioHandle handle) {
+  if (logging) Record(Call("ChannelHasEnded", handle));
+  const FakeChannel* channel = Find(handle);
+  if (!channel) return false;
+  const ByteCount length = channel->source.lengthBytes;
+  return channel->ended || (length > 0 && channel->position >= length);
 }
 
 }  // namespace tonaro::fakes

@@ -57,6 +57,7 @@ struct FakeChannel {
   bool isUrl = false;
   ByteCount position = 0;
   FakePlay play = FakePlay::Idle;
+  bool ended = false;  // the source has nothing more (see EndChannel)
   std::vector<AudioHandle> effects;
 };
 
@@ -109,6 +110,10 @@ class FakeAudioLibrary : public AudioLibrary {
   void AdvanceBytes(ByteCount bytes);
   void SetLevel(AudioHandle handle, std::uint32_t level);
   void SetBitRate(AudioHandle handle, std::uint32_t kbps);
+  // The channel's source has ended for good (a station that did not come
+  // back): ChannelHasEnded answers true from now on. A source with a length
+  // also ends when its position reaches it.
+  void EndChannel(AudioHandle handle);
   void SetTags(AudioHandle handle, int type, std::optional<std::string> text);
 
   // Equalizer effects alive now, with their parameters.
@@ -165,6 +170,7 @@ class FakeAudioLibrary : public AudioLibrary {
   bool FXSetParameters(AudioHandle fx, const ParamEqParameters& params) override;
   bool FXGetParameters(AudioHandle fx, ParamEqParameters& params) override;
   std::uint32_t ChannelGetBitRate(AudioHandle handle) override;
+  bool ChannelHasEnded(AudioHandle handle) override;
 
  protected:
   void Record(std::string call) {

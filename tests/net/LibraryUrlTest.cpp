@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "audio/lib/CreateAudioLibrary.h"
@@ -112,6 +115,68 @@ TEST_F(LibraryUrl, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpeed) {
   std::this_thread::sleep_for(5500ms);  // longer than the bit-rate meter's window
   EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
   EXPECT_TRUE(lib->StreamFree(h));
+}
+
+// A station that drops: while it is called again the stream plays silence
+// and its clock goes on; it comes back with sound; when it is gone for good
+// the channel ends (and the engine then shows the stream stopped).
+TEST_F(LibraryUrl, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone) {
+  const std::string head = "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n\r\n";
+  const std::string& mp3 = nettest::Mp3Sine();
+  std::mutex mutex;
+  std::condition_variable opened;
+  bool open = false;
+  std::atomic<int> connection{0};
+  LoopbackServer server([&](Connection& c) {
+    const int n = connection++;
+    if (c.readRequest().empty() || n > 1) return;  // after two answers: gone
+    if (n == 1) {
+      std::unique_lock lock(mutex);
+      opened.wait_for(lock, 10s, [&] { return open; });
+    }
+    if (c.send(head)) c.send(mp3.substr(static_cast<std::size_t>(n) * 32000, 32000));  // 2 s each
+  });
+  const AudioHandle h = lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  auto seconds = [&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)); };
+
+  // The first answer had 2 s; the clock goes past them in silence.
+  EXPECT_TRUE(WaitFor([&] { return seconds() > 2.6; }, 6s));
+  EXPECT_FALSE(lib->ChannelHasEnded(h));
+  EXPECT_EQ(lib->ChannelGetLevel(h), 0u);
+  EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders).value_or("").rfind("ICY 200 OK\0icy-name:Drop Radio\0"s, 0), 0u);
+  {
+    std::lock_guard lock(mutex);
+    open = true;
+  }
+  opened.notify_all();
+  EXPECT_TRUE(WaitFor([&] { return (lib->ChannelGetLevel(h) & 0xFFFF) > 3000; }, 4s));
+  EXPECT_FALSE(lib->ChannelHasEnded(h));
+
+  // Gone: three tries (0.5, 1, 2 s), then what is buffered plays out.
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelHasEnded(h); }, 15s));
+  EXPECT_EQ(connection.load(), 2 + 3);
+  EXPECT_GT(seconds(), 4.0);
+  EXPECT_TRUE(lib->StreamFree(h));
+}
+
+// A file served with its length plays to its end and ends: no reconnect.
+TEST_F(LibraryUrl, FileWithALengthEndsAtItsEnd) {
+  const std::string mp3 = nettest::Mp3Sine().substr(0, 16000);  // 1 s
+  LoopbackServer server([&](Connection& c) {
+    if (c.readRequest().empty()) return;
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
+           "\r\n\r\n" + mp3);
+  });
+  const AudioHandle h = lib->StreamCreateURL(server.url("/short.mp3"), 0, 0, "");
+  ASSERT_NE(h, 0u);
+  EXPECT_FALSE(lib->ChannelHasEnded(h));  // not played yet
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  EXPECT_TRUE(WaitFor([&] { return lib->ChannelHasEnded(h); }, 5s));
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(lib->StreamFree(h));
+  EXPECT_FALSE(lib->ChannelHasEnded(h));  // a freed handle
 }
 
 }  // namespace

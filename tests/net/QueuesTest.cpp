@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "audio/lib/net/BitRateMeter.h"
 #include "audio/lib/net/ByteFifo.h"
@@ -44,6 +46,45 @@ TEST(ByteFifo, AbortReleasesAWaitingWriterAndReader) {
   empty.abort();
   writer.join();
   reader.join();
+}
+
+// Each connection of a stream that reconnected is a segment: the reader gets
+// one connection's bytes, then 0, and only goes on when it passes the border.
+TEST(ByteFifo, ReadsStopAtSegmentBordersAndEmptySegmentsMakeNone) {
+  ByteFifo fifo(64);
+  EXPECT_EQ(fifo.endSegment(), 0u);  // nothing queued yet: no border
+  ASSERT_TRUE(fifo.push("abcde", 5));
+  EXPECT_EQ(fifo.endSegment(), 1u);
+  EXPECT_EQ(fifo.endSegment(), 1u);  // a connection that brought nothing
+  ASSERT_TRUE(fifo.push("fg", 2));
+  EXPECT_EQ(fifo.endSegment(), 2u);
+  ASSERT_TRUE(fifo.push("h", 1));
+  fifo.finish();
+
+  char buf[16];
+  std::vector<std::string> segments;
+  do {
+    std::string segment;
+    while (std::size_t n = fifo.pop(buf, sizeof buf)) segment.append(buf, n);
+    segments.push_back(segment);
+  } while (fifo.nextSegment());
+  EXPECT_EQ(segments, (std::vector<std::string>{"abcde", "fg", "h"}));
+}
+
+TEST(ByteFifo, ReaderWaitingInASegmentWakesAtItsBorder) {
+  ByteFifo fifo(64);
+  ASSERT_TRUE(fifo.push("ab", 2));
+  std::string got;
+  std::thread reader([&] {
+    char buf[16];
+    while (std::size_t n = fifo.pop(buf, sizeof buf)) got.append(buf, n);
+  });
+  std::this_thread::sleep_for(20ms);  // the reader now waits for more
+  fifo.endSegment();
+  reader.join();
+  EXPECT_EQ(got, "ab");
+  EXPECT_TRUE(fifo.nextSegment());
+  EXPECT_FALSE(fifo.nextSegment());  // not at a border any more
 }
 
 TEST(PcmFifo, ReadStopsAtAFormatChangeAndEndsAfterFinish) {

@@ -71,6 +71,7 @@ TEST_F(TlsStation, TrustedCertificatePlaysWithTags) {
   UrlOptions options;
   options.wantMetadata = true;
   options.extraCaFile = cert_;
+  options.reconnectWaits.clear();  // the station closes after its file: the end here
   auto decoder = OpenUrlDecoder("https://127.0.0.1:" + station.firstLine() + "/", options);
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = nettest::Drain(*decoder, 10.0);

@@ -34,8 +34,16 @@ LoopbackServer::Handler Station(std::string head, std::string body, std::size_t 
   };
 }
 
-UrlOptions WithMetadata() {
+// The stations here end their streams by closing them, which these tests
+// take as the end rather than as a drop to reconnect (ReconnectTest.cpp).
+UrlOptions Plain() {
   UrlOptions o;
+  o.reconnectWaits.clear();
+  return o;
+}
+
+UrlOptions WithMetadata() {
+  UrlOptions o = Plain();
   o.wantMetadata = true;
   return o;
 }
@@ -96,7 +104,7 @@ TEST(UrlStream, NoMetadataWithoutTheFlag) {
     c.send("ICY 200 OK\r\nicy-name:X\r\n"s + (wants ? "icy-metaint:8192\r\n" : "") + "\r\n");
     c.send(nettest::Mp3Sine().substr(0, 8192 * 4));
   });
-  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
@@ -139,7 +147,7 @@ TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
   LoopbackServer server(Station("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
                                     std::to_string(mp3.size()) + "\r\nConnection: close\r\n\r\n",
                                 mp3));
-  auto decoder = OpenUrlDecoder(server.url("/song.mp3"), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url("/song.mp3"), Plain());
   ASSERT_NE(decoder, nullptr);
   EXPECT_NEAR(static_cast<double>(decoder->lengthFrames()), kMp3Frames, kMp3Frames * 0.02);
   EXPECT_FALSE(decoder->tags(5).has_value());
@@ -158,7 +166,7 @@ TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
   const SniffCase& c = GetParam();
   const std::string& audio = c.ogg ? nettest::OggSine() : nettest::Mp3Sine();
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\n"s + c.contentType + "\r\n", audio));
-  auto decoder = OpenUrlDecoder(server.url("/stream"), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url("/stream"), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
@@ -253,7 +261,7 @@ TEST(UrlStream, StallWhilePlayingEndsTheStreamWithinSeconds) {
     c.send(nettest::Mp3Sine().substr(0, 48000));  // 3 s, then silence on an open line
     c.waitForClose();
   });
-  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   const auto start = std::chrono::steady_clock::now();
   const nettest::Drained d = Drain(*decoder, 15.0);
@@ -274,7 +282,7 @@ TEST(UrlStream, TrickleWhilePlayingEndsTheStream) {
     for (std::size_t pos = 32000; pos < mp3.size() && c.send(mp3.substr(pos, 1)) && c.pause(300ms); ++pos) {
     }
   });
-  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   const auto start = std::chrono::steady_clock::now();
   const nettest::Drained d = Drain(*decoder, 15.0);
@@ -287,7 +295,7 @@ TEST(UrlStream, TrickleWhilePlayingEndsTheStream) {
 // starving rule may take its stream away.
 TEST(UrlStream, PausedPlayerKeepsItsStream) {
   LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", nettest::Mp3Sine()));
-  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained before = Drain(*decoder, 0.05);
   std::this_thread::sleep_for(5s);
@@ -305,7 +313,7 @@ TEST(UrlStream, FreeingAStreamOnASilentLineIsPrompt) {
     c.waitForClose();
   });
   for (int delayMs : {50, 400, 750}) {
-    auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+    auto decoder = OpenUrlDecoder(server.url(), Plain());
     ASSERT_NE(decoder, nullptr);
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     const auto start = std::chrono::steady_clock::now();
@@ -322,7 +330,7 @@ TEST(UrlStream, FullQueuesHoldTheServerBack) {
     const std::string& mp3 = nettest::Mp3Sine();
     for (int loop = 0; loop < 200 && c.send(mp3); ++loop) sent += mp3.size();
   });
-  auto decoder = OpenUrlDecoder(server.url(), UrlOptions{});
+  auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   std::this_thread::sleep_for(1s);  // nobody reads: everything in between fills up
   const std::size_t held = sent;

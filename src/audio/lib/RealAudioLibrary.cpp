@@ -371,4 +371,9 @@ std::uint32_t RealAudioLibrary::ChannelGetBitRate(AudioHandle handle) {
   return channel == nullptr ? 0 : channel->bitRateKbps();
 }
 
+bool RealAudioLibrary::ChannelHasEnded(AudioHandle handle) {
+  const Channel* channel = find(handle, Kind::Any);
+  return channel != nullptr && channel->finished(timing());
+}
+
 }  // namespace tonaro::audiolib

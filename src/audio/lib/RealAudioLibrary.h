@@ -55,6 +55,7 @@ class RealAudioLibrary final : public AudioLibrary {
   bool FXSetParameters(AudioHandle fx, const ParamEqParameters& params) override;
   bool FXGetParameters(AudioHandle fx, ParamEqParameters& params) override;
   std::uint32_t ChannelGetBitRate(AudioHandle handle) override;
+  bool ChannelHasEnded(AudioHandle handle) override;
 
   // For tests: the SDL device is open right now (it is closed while
   // nothing plays), and how often the decode thread has woken.

@@ -26,6 +26,13 @@ struct SList {
   ~SList() { curl_slist_free_all(list); }
 };
 
+// http:// or https:// in any letter case.
+bool IsHttp(const std::string& url) {
+  std::string scheme = url.substr(0, 4);
+  for (char& c : scheme) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+  return scheme == "http";
+}
+
 }  // namespace
 
 struct HttpCallbacks {
@@ -51,8 +58,6 @@ void HttpSource::start() {
   GlobalInitOnce();
   // Made here, not on the thread: stop() may need to wake it at any time.
   multi_ = curl_multi_init();
-  started_ = Clock::now();
-  lastData_ = started_.time_since_epoch().count();
   thread_ = std::thread([this] { run(); });
 }
 
@@ -65,13 +70,44 @@ void HttpSource::stop() {
 }
 
 void HttpSource::run() {
+  // Only HTTP streams are live; an FTP download is always a file.
+  const bool mayReconnect = IsHttp(url_);
+  std::size_t tries = 0;
+  for (;;) {
+    const bool accepted = transfer();
+    if (stopping_ || !accepted || !mayReconnect || options_.reconnectWaits.empty()) break;
+    const HttpSink::Lost lost = sink_.onConnectionLost();
+    // This connection gave audio: a later drop gets all its tries again.
+    if (lost.gaveAudio) tries = 0;
+    if (!lost.live || tries >= options_.reconnectWaits.size()) break;
+    resuming_ = true;
+    if (!sleepUnlessStopped(options_.reconnectWaits[tries++])) break;
+  }
+  sink_.onFinished();
+}
+
+bool HttpSource::sleepUnlessStopped(std::chrono::milliseconds time) {
+  auto* multi = static_cast<CURLM*>(multi_);
+  const Clock::time_point until = Clock::now() + time;
+  // The multi handle has no transfer now; stop() wakes its poll at once.
+  while (!stopping_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) return true;
+    if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(left), nullptr) != CURLM_OK) return false;
+  }
+  return false;
+}
+
+bool HttpSource::transfer() {
   auto* multi = static_cast<CURLM*>(multi_);
   CURL* curl = multi != nullptr ? curl_easy_init() : nullptr;
-  if (curl == nullptr) {
-    sink_.onFinished();
-    return;
-  }
+  if (curl == nullptr) return false;
   curl_ = curl;
+  started_ = Clock::now();
+  lastData_ = started_.time_since_epoch().count();
+  isConnected_ = false;
+  refused_ = false;
+  bodySeen_ = false;
   SList aliases;
   aliases.add("ICY 200 OK");  // exactly this line: "ICY 404" must stay an error
   SList headers;
@@ -111,17 +147,20 @@ void HttpSource::run() {
   curl_multi_remove_handle(multi, curl);
   curl_ = nullptr;
   curl_easy_cleanup(curl);
-  sink_.onFinished();
+  return !refused_;
 }
 
 bool HttpSource::onHeader(std::string_view line) {
   if (stopping_) return false;
   lastData_ = Clock::now().time_since_epoch().count();
-  return sink_.onHeaderLine(line);
+  if (sink_.onHeaderLine(line)) return true;
+  refused_ = true;
+  return false;
 }
 
 bool HttpSource::onWrite(const char* data, std::size_t size) {
   if (stopping_) return false;
+  bodySeen_ = true;
   curl_off_t length = -1;
   if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
     length = -1;
@@ -129,13 +168,16 @@ bool HttpSource::onWrite(const char* data, std::size_t size) {
   const bool ok = sink_.onBody(data, size, static_cast<long long>(length));
   // Time spent waiting for room is no stall of the server's.
   lastData_ = Clock::now().time_since_epoch().count();
+  if (!ok) refused_ = true;
   return ok && !stopping_;
 }
 
 bool HttpSource::keepGoing() {
   if (stopping_) return false;
   const Clock::time_point now = Clock::now();
-  if (sink_.audioStarted()) {
+  // After a drop the new connection's audio waits behind what is still
+  // buffered from the old one: once its bytes flow, only a stall ends it.
+  if (sink_.audioStarted() || (resuming_ && bodySeen_)) {
     const Clock::time_point last{Clock::duration{lastData_.load()}};
     return now - last <= options_.stallTimeout && sink_.starvedFor() <= options_.stallTimeout;
   }

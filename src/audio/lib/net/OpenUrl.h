@@ -3,9 +3,11 @@
 // Network sources for the real library: HTTP(S) and FTP through libcurl with
 // ICY metadata removed and kept as tags.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/lib/Decoder.h"
 
@@ -14,6 +16,13 @@ namespace tonaro::audiolib {
 struct UrlOptions {
   bool wantMetadata = false;  // send "Icy-MetaData: 1"
   std::string extraCaFile;    // extra CA certificate file to trust (tests); empty: system store only
+  // A live stream that drops is connected again after each of these waits
+  // in turn (the gap plays as silence) before it ends; empty: it ends at once.
+  std::vector<std::chrono::milliseconds> reconnectWaits{std::chrono::milliseconds(500),
+                                                        std::chrono::milliseconds(1000),
+                                                        std::chrono::milliseconds(2000)};
+  // How long a connection may take from connecting to its first audio.
+  std::chrono::milliseconds firstAudioTimeout{5000};
 };
 
 // Connects and returns once the stream is playable (headers received, codec

@@ -49,6 +49,8 @@ HttpSourceOptions SourceOptions(const UrlOptions& options) {
   HttpSourceOptions o;
   o.wantMetadata = options.wantMetadata;
   o.extraCaFile = options.extraCaFile;
+  o.reconnectWaits = options.reconnectWaits;
+  o.firstAudioTimeout = options.firstAudioTimeout;
   return o;
 }
 
@@ -91,13 +93,21 @@ void UrlDecoder::markFirstBlockDone() {
 SourceFormat UrlDecoder::format() const { return pcm_.format(); }
 
 ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) {
-  const ReadResult result = pcm_.pop(out, maxFrames);
+  ReadResult result = pcm_.pop(out, maxFrames);
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
   lastRead_ = now;
   if (result.frames > 0 || result.ended) {
     emptySince_ = 0;
-  } else if (emptySince_ == 0) {
-    emptySince_ = now;
+    return result;
+  }
+  if (emptySince_ == 0) emptySince_ = now;
+  if (reconnecting_ && segment_ >= resumeSegment_) {
+    // Everything received before the drop has been played: the gap until
+    // the station is back plays as silence. The stream goes on, and so does
+    // its clock.
+    const SourceFormat format = pcm_.format();
+    std::fill_n(out, maxFrames * static_cast<std::size_t>(std::max(format.channels, 0)), 0.0f);
+    result.frames = format.channels > 0 ? maxFrames : 0;
   }
   return result;
 }
@@ -132,18 +142,19 @@ std::optional<std::string> UrlDecoder::tags(int type) const {
   return std::nullopt;
 }
 
-bool UrlDecoder::onHeaderLine(std::string_view line) {
-  std::lock_guard lock(mutex_);
-  return headers_.addLine(line);
-}
+bool UrlDecoder::onHeaderLine(std::string_view line) { return incoming_.addLine(line); }
 
 bool UrlDecoder::onBody(const char* data, std::size_t size, long long contentLength) {
   if (!demuxer_) {
-    // The first body bytes: every header of the final answer is in.
+    // The first body bytes of a connection: every header of the final
+    // answer is in. Until now the tags kept the last connection's headers,
+    // so that the title carries on while the station is called again.
     std::lock_guard lock(mutex_);
+    headers_ = incoming_;
     info_ = ParseStreamInfo(headers_.lines());
     contentLength_ = info_.metaInt == 0 ? contentLength : -1;
     demuxer_ = std::make_unique<IcyDemuxer>(info_.metaInt);
+    emptySince_ = 0;  // starving counts from this connection on
   }
   audioScratch_.clear();
   if (demuxer_->feed(data, size, audioScratch_)) {
@@ -158,6 +169,32 @@ bool UrlDecoder::onBody(const char* data, std::size_t size, long long contentLen
   return bytes_.push(audioScratch_.data(), audioScratch_.size());
 }
 
+HttpSink::Lost UrlDecoder::onConnectionLost() {
+  // The next answer is a stream of its own: new headers, metadata counted
+  // from its first byte, a codec started afresh on the next segment.
+  demuxer_.reset();
+  incoming_ = HeaderCollector();
+  std::unique_lock lock(stateMutex_);
+  const std::uint64_t next = bytes_.endSegment();
+  // A connection may end before the decoder has got to its bytes (a short
+  // answer, or a drop soon after a reconnect): wait until it has audio from
+  // them, or has passed the border just made, or has given up. One that
+  // brought no bytes (refused, 404) leaves nothing to wait for.
+  if (next != resumeSegment_) {
+    const auto judged = [&] { return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_; };
+    stateChanged_.wait_for(lock, kOpenBackstop, judged);
+  }
+  Lost lost;
+  lost.gaveAudio = playable_ && !reconnecting_;
+  {
+    std::lock_guard infoLock(mutex_);
+    lost.live = playable_ && !decoderDone_ && contentLength_ <= 0;
+  }
+  resumeSegment_ = next;
+  reconnecting_ = lost.live;
+  return lost;
+}
+
 void UrlDecoder::onFinished() {
   // The decoder still plays out what was received; a stream that gave no
   // audio by then fails to open.
@@ -169,6 +206,14 @@ bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t 
   nominalKbps_ = facts.nominalKbps;
   if (!playable_) length_ = facts.lengthFrames;
   if (!pcm_.push(format, samples, frames)) return false;
+  if (reconnecting_ && segment_ >= resumeSegment_) {
+    // Audio buffered before the drop does not count: only the new connection's.
+    std::lock_guard lock(stateMutex_);
+    if (segment_ >= resumeSegment_) {
+      reconnecting_ = false;
+      stateChanged_.notify_all();
+    }
+  }
   if (!playable_) {
     std::lock_guard lock(stateMutex_);
     playable_ = true;
@@ -184,14 +229,29 @@ void UrlDecoder::songChanged(const std::string& song) {
 }
 
 void UrlDecoder::decodeStream() {
+  // One segment per connection; the queue ends when the download has ended
+  // for good, or at once when the codec gave up within a segment.
+  for (;;) {
+    decodeSegment();
+    if (!bytes_.nextSegment()) break;
+    std::lock_guard lock(stateMutex_);
+    ++segment_;
+    stateChanged_.notify_all();
+  }
+  pcm_.finish();
+  // Stop the download too when the decoder gave up on the data.
+  bytes_.abort();
+  if (!playable_) markFailed();
+  std::lock_guard lock(stateMutex_);
+  decoderDone_ = true;
+  stateChanged_.notify_all();
+}
+
+void UrlDecoder::decodeSegment() {
   // Look at the first bytes; the headers are complete once they flow.
   std::string prefix(kSniffBytes, '\0');
   std::size_t have = bytes_.pop(prefix.data(), prefix.size());
-  if (have == 0) {
-    pcm_.finish();
-    markFailed();
-    return;
-  }
+  if (have == 0) return;
   StreamCodec codec;
   long long contentLength;
   {
@@ -215,10 +275,6 @@ void UrlDecoder::decodeStream() {
   } else if (codec == StreamCodec::Vorbis) {
     DecodeVorbisStream(source, contentLength, *this);
   }
-  pcm_.finish();
-  // Stop the download too when the decoder gave up on the data.
-  bytes_.abort();
-  if (!playable_) markFailed();
 }
 
 }  // namespace tonaro::audiolib

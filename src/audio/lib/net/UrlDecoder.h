@@ -7,6 +7,11 @@
 //   wait for the network) and queues frames in `pcm_`;
 // - the library's decode thread calls read(), which only takes queued frames
 //   and so never waits for the network.
+// When a live stream's connection drops, the download connects again; the
+// bytes of each connection are a segment of `bytes_` that the decoder thread
+// decodes with a fresh codec (a new connection starts mid-stream, or with new
+// Ogg headers, and its ICY metadata counts from its own first byte). While
+// the stream waits for the new connection, read() gives silence.
 
 #include <atomic>
 #include <chrono>
@@ -48,7 +53,8 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   // HttpSink, on the download thread.
   bool onHeaderLine(std::string_view line) override;
   bool onBody(const char* data, std::size_t size, long long contentLength) override;
-  bool audioStarted() const override { return playable_; }
+  bool audioStarted() const override { return playable_ && !reconnecting_; }
+  Lost onConnectionLost() override;
   std::chrono::steady_clock::duration starvedFor() const override;
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
@@ -56,6 +62,8 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   void songChanged(const std::string& song) override;
 
   void decodeStream();
+  // Decodes one connection's bytes, until they end or the codec gives up.
+  void decodeSegment();
   void markFailed();
   void markFirstBlockDone();
 
@@ -66,7 +74,8 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   std::optional<std::string> metadata_;
   BitRateMeter meter_;
 
-  std::unique_ptr<IcyDemuxer> demuxer_;  // download thread only
+  HeaderCollector incoming_;             // download thread only: the answer coming in
+  std::unique_ptr<IcyDemuxer> demuxer_;  // download thread only; none before a connection's body
   std::string audioScratch_;             // download thread only
 
   ByteFifo bytes_;
@@ -74,6 +83,14 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   std::atomic<bool> playable_{false};
   std::atomic<bool> failed_{false};
   std::atomic<bool> firstBlockDone_{false};
+  std::atomic<bool> decoderDone_{false};  // the decoder thread has ended
+  // Between a lost connection and the first audio decoded from the next one.
+  std::atomic<bool> reconnecting_{false};
+  // The segment the next connection fills, and the one being decoded (set
+  // by the decoder thread). Once the second reaches the first, everything
+  // of the old connections has been decoded.
+  std::atomic<std::uint64_t> resumeSegment_{0};
+  std::atomic<std::uint64_t> segment_{0};
   std::atomic<std::int64_t> length_{-1};
   std::atomic<std::uint32_t> nominalKbps_{0};
   // Steady-clock ticks of the last read() and of the first of the reads in a

@@ -1,0 +1,360 @@
+// Live streams that drop and come back, or do not: loopback stations that
+// close mid-stream and answer the next connection as the test scripts it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "audio/lib/net/OpenUrl.h"
+#include "net/Fixtures.h"
+#include "net/LoopbackServer.h"
+
+namespace tonaro::audiolib {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using nettest::Connection;
+using nettest::LoopbackServer;
+using Answer = std::function<void(Connection&)>;
+
+constexpr double kMpegBytesPerFrame = 16000.0 / 44100;  // 128 kbit/s at 44100 Hz
+
+// A station whose n-th connection gets answers[n]; later ones are refused.
+class ScriptedStation {
+ public:
+  explicit ScriptedStation(std::vector<Answer> answers)
+      : answers_(std::move(answers)), server_([this](Connection& c) {
+          const std::size_t n = next_++;
+          if (n < answers_.size()) {
+            answers_[n](c);
+          } else {
+            c.readRequest();  // and hang up without a word
+          }
+        }) {}
+  std::string url() const { return server_.url("/live"); }
+  int connections() const { return server_.connections(); }
+
+ private:
+  std::vector<Answer> answers_;
+  std::atomic<std::size_t> next_{0};
+  LoopbackServer server_;
+};
+
+Answer Send(std::string head, std::string body) {
+  return [head = std::move(head), body = std::move(body)](Connection& c) {
+    if (c.readRequest().empty()) return;
+    if (c.send(head)) c.send(body);
+  };
+}
+
+Answer Refuse() {
+  return [](Connection& c) { c.readRequest(); };
+}
+
+// Holds its answer back until the test opens it.
+class Gate {
+ public:
+  void open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  Answer hold(Answer answer) {
+    return [this, answer = std::move(answer)](Connection& c) {
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, 10s, [this] { return open_; });
+      }
+      answer(c);
+    };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+};
+
+UrlOptions QuickRetries(bool metadata) {
+  UrlOptions o;
+  o.wantMetadata = metadata;
+  o.reconnectWaits = {20ms, 40ms, 80ms};
+  return o;
+}
+
+// What a listener hears: the decoder read as a device would, silence at
+// about the pace it plays, audio as fast as it comes.
+struct Heard {
+  std::vector<std::size_t> runs;  // frames of audio between stretches of silence
+  std::size_t silentFrames = 0;
+  bool ended = false;
+  std::vector<SourceFormat> formats;  // each change of format, in order
+  std::size_t audioFrames() const {
+    std::size_t sum = 0;
+    for (std::size_t run : runs) sum += run;
+    return sum;
+  }
+};
+
+// `realTime`: audio is taken at the pace it plays too, as a device takes it.
+Heard Listen(Decoder& decoder, double timeoutSeconds,
+             const std::function<void()>& onFirstSilence = nullptr, bool realTime = false) {
+  Heard h;
+  std::vector<float> buffer;
+  bool inSilence = true;
+  bool sawSilence = false;
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (std::chrono::steady_clock::now() < until) {
+    const SourceFormat format = decoder.format();
+    if (h.formats.empty() || h.formats.back().rate != format.rate ||
+        h.formats.back().channels != format.channels) {
+      h.formats.push_back(format);
+    }
+    constexpr std::size_t kFrames = 1024;
+    const std::size_t channels = static_cast<std::size_t>(std::max(format.channels, 1));
+    buffer.assign(kFrames * channels, 1.0f);
+    const ReadResult r = decoder.read(buffer.data(), kFrames);
+    if (r.ended) {
+      h.ended = true;
+      break;
+    }
+    if (r.frames == 0) {
+      std::this_thread::sleep_for(2ms);
+      continue;
+    }
+    const bool silent = std::all_of(
+        buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.frames * channels),
+        [](float s) { return s == 0.0f; });
+    if (silent) {
+      h.silentFrames += r.frames;
+      inSilence = true;
+      if (!sawSilence && onFirstSilence) onFirstSilence();
+      sawSilence = true;
+      std::this_thread::sleep_for(std::chrono::microseconds(r.frames * 1'000'000 / 44100));
+      continue;
+    }
+    if (inSilence) h.runs.push_back(0);
+    inSilence = false;
+    h.runs.back() += r.frames;
+    if (realTime)
+      std::this_thread::sleep_for(std::chrono::microseconds(r.frames * 1'000'000 / 44100));
+  }
+  return h;
+}
+
+const std::string kIcyHead16000 =
+    "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n";
+
+// The first connection ends in the middle of an audio run; the second counts
+// its metadata from its own first byte, at another interval, and starts in
+// the middle of an MPEG frame. While the station is away the stream plays
+// silence and keeps its headers and title; then both come from the new one.
+TEST(Reconnect, MpegStationThatDropsComesBackWithItsMetadataInStep) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  constexpr std::size_t kFirstAudio = 49972;  // three runs and part of a fourth
+  const std::string first = nettest::WithIcyMetadata(
+      mp3.substr(0, kFirstAudio), 16000,
+      [](std::size_t i) { return i == 0 ? "StreamTitle='Alpha';"s : ""s; });
+  constexpr std::size_t kSecondAudio = 80000;
+  const std::string second =
+      nettest::WithIcyMetadata(mp3.substr(100001, kSecondAudio), 12000,
+                               [](std::size_t i) { return i == 0 ? "StreamTitle='Beta';"s : ""s; });
+  Gate gate;
+  ScriptedStation station(
+      {Send(kIcyHead16000, first),
+       gate.hold(Send("ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n"
+                      "icy-metaint:12000\r\n\r\n",
+                      second))});
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_EQ(decoder->tags(5), "StreamTitle='Alpha';");
+
+  bool checkedGap = false;
+  const Heard heard = Listen(*decoder, 20.0, [&] {
+    checkedGap = true;
+    EXPECT_EQ(decoder->tags(5), "StreamTitle='Alpha';");
+    const std::optional<std::string> headers = decoder->tags(4);
+    ASSERT_TRUE(headers.has_value());
+    EXPECT_NE(headers->find("icy-name:Drop Radio\0"s), std::string::npos);
+    EXPECT_NE(headers->find("icy-metaint:16000\0"s), std::string::npos);
+    gate.open();
+  });
+  gate.open();
+  EXPECT_TRUE(checkedGap);
+  EXPECT_TRUE(heard.ended);  // the later connections are refused
+  ASSERT_EQ(heard.runs.size(), 2u);
+  // Every frame of both connections decodes (the cut last frame of the first
+  // and the cut first one of the second aside): no metadata byte was taken
+  // for audio, no audio byte for metadata.
+  EXPECT_NEAR(static_cast<double>(heard.runs[0]), kFirstAudio / kMpegBytesPerFrame, 4000);
+  EXPECT_NEAR(static_cast<double>(heard.runs[1]), kSecondAudio / kMpegBytesPerFrame, 4000);
+  EXPECT_GT(heard.silentFrames, 0u);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Beta';");
+  const std::optional<std::string> headers = decoder->tags(4);
+  ASSERT_TRUE(headers.has_value());
+  EXPECT_NE(headers->find("icy-metaint:12000\0"s), std::string::npos);
+  EXPECT_EQ(station.connections(), 2 + 3);
+}
+
+// An Ogg stream cut in the middle of a page comes back as a new stream with
+// its own headers (here a chained one that changes format and song).
+TEST(Reconnect, OggStationThatDropsComesBackWithNewHeaders) {
+  const std::string& ogg = nettest::OggSine();
+  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n";
+  Gate gate;
+  ScriptedStation station({Send(head, ogg.substr(0, ogg.size() * 3 / 5)),
+                           gate.hold(Send(head, nettest::ChainedOgg()))});
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
+  gate.open();
+  EXPECT_TRUE(heard.ended);
+  ASSERT_EQ(heard.runs.size(), 2u);
+  EXPECT_GT(heard.runs[0], 44100u);
+  EXPECT_LT(heard.runs[0], 4u * 44100);
+  EXPECT_NEAR(static_cast<double>(heard.runs[1]), 2 * 44100 + 2 * 22050, 2000);
+  ASSERT_FALSE(heard.formats.empty());
+  EXPECT_EQ(heard.formats.back().rate, 22050);
+  EXPECT_EQ(heard.formats.back().channels, 1);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
+}
+
+// After a drop the new connection's audio is decoded only once what was
+// buffered from the old one has played. Its bytes flowing, the first-audio
+// deadline must not take it away meanwhile (here 1 s; the player still has
+// 3 s of the old connection to play).
+TEST(Reconnect, NewConnectionWaitsBehindTheOldBufferWithoutLosingIt) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  const std::string head = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
+  constexpr std::size_t kSecond = 16000;
+  ScriptedStation station(
+      {Send(head, mp3.substr(0, 3 * kSecond)), [&](Connection& c) {
+         // 2 s at the pace a station sends them.
+         if (c.readRequest().empty() || !c.send(head)) return;
+         for (std::size_t i = 0; i < 20; ++i) {
+           if (!c.send(mp3.substr(5 * kSecond + i * kSecond / 10, kSecond / 10)) ||
+               !c.pause(100ms)) {
+             return;
+           }
+         }
+       }});
+  UrlOptions options = QuickRetries(false);
+  options.firstAudioTimeout = 1000ms;
+  auto decoder = OpenUrlDecoder(station.url(), options);
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 20.0, nullptr, true);
+  EXPECT_TRUE(heard.ended);
+  EXPECT_EQ(station.connections(), 2 + 3);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), 5 * kSecond / kMpegBytesPerFrame,
+              2 * 4000.0);
+}
+
+// Scripts of what the station does after the first drop. Each connection
+// that gives audio gives 2 s, cut out of the middle of a file (up to a few
+// frames at each cut do not decode); the tries start over only after audio.
+struct ScriptCase {
+  const char* name;
+  const char* script;  // A: audio, R: refused, N: 404, J: an answer without audio
+  int connections;     // including the three failed tries at the end
+};
+
+class ReconnectScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ReconnectScript, TriesAndAudioAsScripted) {
+  const ScriptCase& c = GetParam();
+  const std::string& mp3 = nettest::Mp3Sine();
+  constexpr std::size_t kPiece = 32000;  // 2 s
+  std::vector<Answer> answers;
+  std::size_t pieces = 0;
+  for (const char* s = c.script; *s != '\0'; ++s) {
+    switch (*s) {
+      case 'A':
+        answers.push_back(Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n",
+                               mp3.substr(pieces++ * kPiece, kPiece)));
+        break;
+      case 'N':
+        answers.push_back(
+            Send("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n", "<html></html>"));
+        break;
+      case 'J':
+        answers.push_back(
+            Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", std::string(3000, '\x55')));
+        break;
+      default:
+        answers.push_back(Refuse());
+    }
+  }
+  ScriptedStation station(std::move(answers));
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(false));
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 20.0);
+  EXPECT_TRUE(heard.ended);
+  EXPECT_EQ(station.connections(), c.connections);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), pieces * kPiece / kMpegBytesPerFrame,
+              pieces * 4000.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ReconnectScript,
+                         ::testing::Values(ScriptCase{"BackAfterARefusal", "ARA", 3 + 3},
+                                           ScriptCase{"TriesStartOverOnceBack", "ARRARRA", 7 + 3},
+                                           ScriptCase{"NotFoundIsAFailedTry", "ANNA", 4 + 3},
+                                           ScriptCase{"AnswerWithoutAudioIsNoReturn", "AJJJ", 4},
+                                           ScriptCase{"NeverBack", "A", 1 + 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With the real waits (0.5, 1 and 2 s) a station that is gone ends the
+// stream after about 3.5 s of silence, not at once and not never.
+TEST(Reconnect, StationThatDoesNotComeBackEndsAfterThreeTries) {
+  ScriptedStation station({Send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n",
+                                nettest::Mp3Sine().substr(0, 16000))});
+  UrlOptions options;
+  ASSERT_EQ(options.reconnectWaits.size(), 3u);
+  auto decoder = OpenUrlDecoder(station.url(), options);
+  ASSERT_NE(decoder, nullptr);
+  std::chrono::steady_clock::time_point silenceFrom;
+  const Heard heard =
+      Listen(*decoder, 20.0, [&] { silenceFrom = std::chrono::steady_clock::now(); });
+  const auto gap = std::chrono::steady_clock::now() - silenceFrom;
+  EXPECT_TRUE(heard.ended);
+  EXPECT_EQ(station.connections(), 4);
+  EXPECT_GE(gap, 2500ms);  // the waits add up to 3.5 s; slack for a loaded machine
+  EXPECT_LE(gap, 10s);
+  EXPECT_GT(heard.silentFrames, 44100u);  // the gap played as silence
+}
+
+// A file served with its length is over when it ends: no second connection.
+struct FileCase {
+  const char* name;
+  std::size_t sent;  // bytes of the file sent before the server closes; 0: all
+};
+
+class FileWithLength : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileWithLength, IsNotConnectedAgain) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  ScriptedStation station({Send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+                                    std::to_string(mp3.size()) + "\r\n\r\n",
+                                GetParam().sent == 0 ? mp3 : mp3.substr(0, GetParam().sent))});
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(false));
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 10.0);
+  EXPECT_TRUE(heard.ended);
+  EXPECT_EQ(heard.silentFrames, 0u);
+  EXPECT_EQ(station.connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileWithLength,
+                         ::testing::Values(FileCase{"Whole", 0}, FileCase{"CutShort", 100000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tonaro::audiolib
