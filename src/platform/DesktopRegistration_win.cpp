@@ -1,0 +1,17 @@
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/DesktopRegistration.h"
+#include "platform/FileTypeRegistration.h"
+#include "platform/Registry.h"
+
+namespace tonaro::platform {
+
+void RegisterWithDesktop(std::string_view ext, std::string_view exePath) {
+  const std::unique_ptr<Registry> classesRoot = OpenClassesRoot();
+  RegisterFileTypeIn(
+      *classesRoot, [] { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); },
+      ext, exePath);
+}
+
+}  // namespace tonaro::platform
