@@ -33,7 +33,7 @@ int RunTonaro(int argc, char* argv[]) {
   QObject::connect(&formPlayer, &TFormPlayer::terminateRequested, &app,
                    [] { QCoreApplication::exit(0); });
   TfrmDugmad frmDugmad;
-  TfrmOpcije frmOpcije;
+  TfrmOpcije frmOpcije(formPlayer);
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);

@@ -178,10 +178,11 @@ void TFormPlayer::CreateMenus() {
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  // The registration window and the mini panel are not there yet.
+  // The registration window (TfrmOpcije) connects itself to its item; the
+  // mini panel is not there yet.
   ReprodukujsaTonaroWindowsExplorer1 =
       addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
-                "ReprodukujsaTonaroWindowsExplorer1", false);
+                "ReprodukujsaTonaroWindowsExplorer1", true);
   UklonikomanduizWindowsExplorera1 = addAction(
       PopupMenu2, "Ukloni komandu iz Windows Explorera", "UklonikomanduizWindowsExplorera1", false);
   PopupMenu2->addSeparator();

@@ -150,10 +150,10 @@ struct MenuItem {
 
 TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
   ui::TFormPlayer& form = Start();
-  // The registration window and the mini panel come later: no item may lead
-  // to a window without a way back.
+  // The mini panel comes later: no item may lead to a window without a way
+  // back.
   const std::vector<MenuItem> expected = {
-      {"Reprodukuj sa Tonaro (Windows Explorer)", false},
+      {"Reprodukuj sa Tonaro (Windows Explorer)", true},
       {"Ukloni komandu iz Windows Explorera", false},
       {"", true},
       {"Pokaži listu", true},
