@@ -21,6 +21,7 @@ namespace {
 constexpr int kCaptionHeight = 15;
 constexpr int kBoxWidth = 60;
 constexpr int kBoxHeight = 17;
+constexpr int kTextPixels = 13;  // the design's 8-point text at 120 dpi
 
 }  // namespace
 
@@ -39,6 +40,10 @@ TfrmOpcije::TfrmOpcije(TFormPlayer& FormPlayer, QWidget* parent)
   pal.setColor(QPalette::Window, Rgb(kBackgroundRgb));
   setPalette(pal);
   setFixedSize(Px(kWidth), Px(kHeight));
+  // Text in proportion to the design, so that captions fit the scaled boxes.
+  QFont designFont = font();
+  designFont.setPixelSize(qMax(1, Px(kTextPixels)));
+  setFont(designFont);
   CreateComponents();
 
   connect(FormPlayer.ReprodukujsaTonaroWindowsExplorer1, &QAction::triggered, this,
@@ -57,6 +62,11 @@ void TfrmOpcije::CreateComponents() {
   ShellGroup = new QGroupBox(QStringLiteral("Tipovi datoteka (Audio)"), this);
   ShellGroup->setObjectName(QStringLiteral("ShellGroup"));
   ShellGroup->setGeometry(PxRect(4, 20, 173, 285));
+  // The caption sits on the frame's top line, so the frame encloses the
+  // first row of boxes as the design places them.
+  ShellGroup->setStyleSheet(QStringLiteral(
+      "QGroupBox { border: 1px solid #BDBDBD; border-radius: 2px; margin-top: 0.6em; }"
+      "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
   CreateTypeBoxes();
 
   Bevel2 = new QFrame(ShellGroup);
@@ -110,6 +120,7 @@ void TfrmOpcije::CreateTypeBoxes() {
     auto* box = new QCheckBox(QString::fromLatin1(design.caption), ShellGroup);
     box->setObjectName(QString::fromLatin1(design.name));
     box->setGeometry(PxRect(design.left, design.top, kBoxWidth, kBoxHeight));
+    box->setFont(font());  // a style sheet on the group stops the window's font at it
     box->setEnabled(design.enabled);
     if (previous != nullptr) setTabOrder(previous, box);
     previous = box;
