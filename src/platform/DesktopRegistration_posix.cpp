@@ -20,7 +20,8 @@ namespace tonaro::platform {
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const std::string& file, const std::string& reason) {
+[[noreturn]] void Fail(const std::string& what, const std::string& file,
+                       const std::string& reason) {
   throw std::runtime_error(what + " '" + file + "': " + reason);
 }
 

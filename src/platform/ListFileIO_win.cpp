@@ -42,7 +42,9 @@ int ErrnoOf(DWORD error) {
   }
 }
 
-FileResult Failure(DWORD error) { return FileResult{false, ErrnoOf(error), SystemErrorText(error)}; }
+FileResult Failure(DWORD error) {
+  return FileResult{false, ErrnoOf(error), SystemErrorText(error)};
+}
 
 // For failures that the system did not report itself.
 FileResult Failure(int error, DWORD likeError) {

@@ -11,7 +11,7 @@ std::string MemoryRegistry::Fold(const std::string& name) {
 }
 
 void MemoryRegistry::MakeKey(const std::string& key) {
-  for (std::size_t end = key.find('\\'); ; end = key.find('\\', end + 1)) {
+  for (std::size_t end = key.find('\\');; end = key.find('\\', end + 1)) {
     const std::string part = key.substr(0, end);
     keys_.try_emplace(Fold(part), Key{part, {}});
     if (end == std::string::npos) break;

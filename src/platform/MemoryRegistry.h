@@ -45,7 +45,7 @@ class MemoryRegistry : public Registry {
   void MakeKey(const std::string& key);
 
   struct Key {
-    std::string name;                                           // as first written
+    std::string name;                                                   // as first written
     std::map<std::string, std::pair<std::string, std::string>> values;  // folded -> name, data
   };
   std::map<std::string, Key> keys_;  // by folded name

@@ -40,8 +40,7 @@ class ClassesRoot : public Registry {
     const std::wstring wideData = WideFromUtf8(data);
     const DWORD bytes = static_cast<DWORD>((wideData.size() + 1) * sizeof(wchar_t));
     return RegSetValueExW(open_, name.empty() ? nullptr : wideName.c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(wideData.c_str()),
-                          bytes) == ERROR_SUCCESS;
+                          reinterpret_cast<const BYTE*>(wideData.c_str()), bytes) == ERROR_SUCCESS;
   }
 
   void CloseKey() override {

@@ -1,9 +1,9 @@
-#include "platform/ThreadName.h"
-
 #include <pthread.h>
 #include <windows.h>
 
 #include <string>
+
+#include "platform/ThreadName.h"
 
 namespace tonaro::platform {
 

@@ -149,9 +149,13 @@ std::string DesktopEntryText(std::string_view exePath) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=Tonaro\n"
-         "Exec=" + ExecProgram(exePath) + " %f\n"
+         "Exec=" +
+         ExecProgram(exePath) +
+         " %f\n"
          "Terminal=false\n"
-         "MimeType=" + types + "\n"
+         "MimeType=" +
+         types +
+         "\n"
          "Categories=AudioVideo;Audio;Player;\n";
 }
 
@@ -175,8 +179,7 @@ std::string WithDefaultApplication(std::string_view mimeapps, const std::vector<
         if (which < types.size()) {
           if (written[which]) continue;  // a repeated key would contradict the first
           written[which] = true;
-          out.push_back(types[which] + "=" +
-                        DefaultList(Trim(line.substr(equals + 1)), desktopId));
+          out.push_back(types[which] + "=" + DefaultList(Trim(line.substr(equals + 1)), desktopId));
           groupEnd = out.size();
           continue;
         }

@@ -69,9 +69,10 @@ class DesktopRegistration : public ::testing::Test {
 
   // xdg-mime's answer in its generic mode (no desktop of its own detected).
   std::string DefaultFor(const std::string& type) {
-    const auto [out, status] =
-        RunShell("env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION "
-            "-u GNOME_DESKTOP_SESSION_ID xdg-mime query default " + type);
+    const auto [out, status] = RunShell(
+        "env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION "
+        "-u GNOME_DESKTOP_SESSION_ID xdg-mime query default " +
+        type);
     EXPECT_EQ(status, 0) << out;
     return out;
   }

@@ -17,26 +17,26 @@ using Lines = std::vector<std::string>;
 const std::string kExe = "C:\\Program Files\\Tonaro\\Tonaro (1).exe";
 
 void Register(MemoryRegistry& registry, const std::string& ext, const std::string& exe = kExe) {
-  RegisterFileTypeIn(registry, [&] { registry.Note("notify"); }, ext, exe);
+  RegisterFileTypeIn(
+      registry, [&] { registry.Note("notify"); }, ext, exe);
 }
 
 TEST(RegisterFileTypeIn, WritesTheFourEntriesInOrderThenNotifies) {
   MemoryRegistry registry;
   Register(registry, "mp3");
-  EXPECT_EQ(registry.Journal(),
-            (Lines{
-                "open .mp3",
-                "write .mp3\\=mp3file",
-                "close .mp3",
-                "create mp3file",
-                "open mp3file\\DefaultIcon",
-                "write mp3file\\DefaultIcon\\=" + kExe + ",0",
-                "close mp3file\\DefaultIcon",
-                "open mp3file\\shell\\open\\command",
-                "write mp3file\\shell\\open\\command\\=\"" + kExe + "\" \"%1\"",
-                "close mp3file\\shell\\open\\command",
-                "notify",
-            }));
+  EXPECT_EQ(registry.Journal(), (Lines{
+                                    "open .mp3",
+                                    "write .mp3\\=mp3file",
+                                    "close .mp3",
+                                    "create mp3file",
+                                    "open mp3file\\DefaultIcon",
+                                    "write mp3file\\DefaultIcon\\=" + kExe + ",0",
+                                    "close mp3file\\DefaultIcon",
+                                    "open mp3file\\shell\\open\\command",
+                                    "write mp3file\\shell\\open\\command\\=\"" + kExe + "\" \"%1\"",
+                                    "close mp3file\\shell\\open\\command",
+                                    "notify",
+                                }));
   EXPECT_FALSE(registry.KeyIsOpen());
 }
 
@@ -50,7 +50,8 @@ TEST(RegisterFileTypeIn, ValuesNameTheExecutableItselfAndQuoteItInTheCommand) {
       {"C:\\Player\\Tonaro.exe", "C:\\Player\\Tonaro.exe,0", "\"C:\\Player\\Tonaro.exe\" \"%1\""},
       // A renamed download stays itself, and blanks in the path are quoted.
       {kExe, kExe + ",0", "\"" + kExe + "\" \"%1\""},
-      {"D:\\\xC5\xA0kola\\t.exe", "D:\\\xC5\xA0kola\\t.exe,0", "\"D:\\\xC5\xA0kola\\t.exe\" \"%1\""},
+      {"D:\\\xC5\xA0kola\\t.exe", "D:\\\xC5\xA0kola\\t.exe,0",
+       "\"D:\\\xC5\xA0kola\\t.exe\" \"%1\""},
   };
   for (const Case& c : cases) {
     MemoryRegistry registry;
@@ -73,17 +74,16 @@ TEST(RegisterFileTypeIn, LeavesEveryOtherValueAndKeyAlone) {
   Register(registry, "mp3");
   Register(registry, "mp3");  // again: the same data, and it succeeds
 
-  EXPECT_EQ(registry.Contents(),
-            (Lines{
-                ".mp3\\=mp3file",
-                ".mp3\\Content Type=audio/mpeg",
-                "MP3File\\=MP3 Format Sound",
-                "mp3file\\DefaultIcon\\=" + kExe + ",0",
-                "mp3file\\shell\\open\\command\\=\"" + kExe + "\" \"%1\"",
-                "mp3file\\shell\\open\\command\\DelegateExecute={guid}",
-                "mp3file\\shell\\play\\command\\=old.exe /play \"%1\"",
-                "OtherPlayer.mp3\\shell\\open\\command\\=other.exe \"%1\"",
-            }));
+  EXPECT_EQ(registry.Contents(), (Lines{
+                                     ".mp3\\=mp3file",
+                                     ".mp3\\Content Type=audio/mpeg",
+                                     "MP3File\\=MP3 Format Sound",
+                                     "mp3file\\DefaultIcon\\=" + kExe + ",0",
+                                     "mp3file\\shell\\open\\command\\=\"" + kExe + "\" \"%1\"",
+                                     "mp3file\\shell\\open\\command\\DelegateExecute={guid}",
+                                     "mp3file\\shell\\play\\command\\=old.exe /play \"%1\"",
+                                     "OtherPlayer.mp3\\shell\\open\\command\\=other.exe \"%1\"",
+                                 }));
   int notes = 0;
   for (const std::string& entry : registry.Journal()) notes += entry == "notify";
   EXPECT_EQ(notes, 2);
@@ -116,20 +116,31 @@ TEST_P(RegisterFileTypeFailure, StopsThereKeepsWhatWasWrittenAndDoesNotNotify) {
   EXPECT_FALSE(registry.KeyIsOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, RegisterFileTypeFailure,
-    ::testing::Values(
-        // Opening reports nothing itself: the write into no key fails.
-        FailureCase{"extension key cannot be opened", &MemoryRegistry::FailOpen, ".mp3",
-                    "Failed to set data for ''", {}},
-        FailureCase{"type key cannot be created", &MemoryRegistry::FailCreate, "mp3file",
-                    "Failed to create key mp3file", {".mp3\\=mp3file"}},
-        FailureCase{"icon cannot be written", &MemoryRegistry::FailWrite, "mp3file\\DefaultIcon",
-                    "Failed to set data for ''", {".mp3\\=mp3file"}},
-        FailureCase{"command key cannot be opened", &MemoryRegistry::FailOpen,
-                    "mp3file\\shell\\open\\command", "Failed to set data for ''",
-                    {".mp3\\=mp3file", "mp3file\\DefaultIcon\\=C:\\T\\Tonaro.exe,0"}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Steps, RegisterFileTypeFailure,
+                         ::testing::Values(
+                             // Opening reports nothing itself: the write into no key fails.
+                             FailureCase{"extension key cannot be opened",
+                                         &MemoryRegistry::FailOpen,
+                                         ".mp3",
+                                         "Failed to set data for ''",
+                                         {}},
+                             FailureCase{"type key cannot be created",
+                                         &MemoryRegistry::FailCreate,
+                                         "mp3file",
+                                         "Failed to create key mp3file",
+                                         {".mp3\\=mp3file"}},
+                             FailureCase{"icon cannot be written",
+                                         &MemoryRegistry::FailWrite,
+                                         "mp3file\\DefaultIcon",
+                                         "Failed to set data for ''",
+                                         {".mp3\\=mp3file"}},
+                             FailureCase{
+                                 "command key cannot be opened",
+                                 &MemoryRegistry::FailOpen,
+                                 "mp3file\\shell\\open\\command",
+                                 "Failed to set data for ''",
+                                 {".mp3\\=mp3file", "mp3file\\DefaultIcon\\=C:\\T\\Tonaro.exe,0"}}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace tonaro::platform

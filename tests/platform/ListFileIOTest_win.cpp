@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <string>
 
+#include "WinFiles.h"
 #include "platform/ListFileIO.h"
 #include "platform/WideText.h"
-#include "WinFiles.h"
 
 namespace tonaro::platform {
 namespace {
@@ -137,8 +137,8 @@ TEST(ReplaceFileAtomicallyWin, KeepsTheOldFileWhenItCannotBeReplaced) {
   // Held open by another program that shares nothing.
   const std::string locked = dir.File("locked.pls");
   WriteFileW(locked, "old");
-  HANDLE holder = CreateFileW(WideFromUtf8(locked).c_str(), GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE holder = CreateFileW(WideFromUtf8(locked).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   const FileResult busy = ReplaceFileAtomically(locked, "new");
   CloseHandle(holder);

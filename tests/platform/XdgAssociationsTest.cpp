@@ -36,7 +36,11 @@ TEST(ExecProgram, QuotesAndEscapesByTheDesktopEntryRules) {
 }
 
 TEST(ExecProgram, RefusesWhatAnEntryCannotName) {
-  for (const std::string path : {"/a\x01" "b", "/a\xFF" "b", "/a\xC5"}) {
+  for (const std::string path : {"/a\x01"
+                                 "b",
+                                 "/a\xFF"
+                                 "b",
+                                 "/a\xC5"}) {
     EXPECT_THROW(ExecProgram(path), UnnamableProgram) << path;
   }
 }
@@ -69,33 +73,36 @@ const std::vector<std::string> kWav = {"audio/x-wav", "audio/wav", "audio/vnd.wa
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, WithDefaultApplicationCase,
-    ::testing::Values(
-        MimeAppsCase{"no file yet", "", {"audio/mpeg"},
-                     "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"},
-        MimeAppsCase{"other groups and handlers kept",
-                     "# mine\n[Added Associations]\naudio/mpeg=vlc.desktop;\n\n"
-                     "[Default Applications]\ntext/plain=gedit.desktop;\n"
-                     "audio/mpeg=vlc.desktop;mpv.desktop;\n\n[Removed Associations]\n"
-                     "audio/wav=x.desktop;\n",
-                     {"audio/mpeg"},
-                     "# mine\n[Added Associations]\naudio/mpeg=vlc.desktop;\n\n"
-                     "[Default Applications]\ntext/plain=gedit.desktop;\n"
-                     "audio/mpeg=tonaro.desktop;vlc.desktop;mpv.desktop;\n\n"
-                     "[Removed Associations]\naudio/wav=x.desktop;\n"},
-        MimeAppsCase{"missing types go at the end of the group, before its blank lines",
-                     "[Default Applications]\naudio/WAV = vlc.desktop\n\n[Other]\nk=v",
-                     kWav,
-                     "[Default Applications]\naudio/wav=tonaro.desktop;vlc.desktop;\n"
-                     "audio/x-wav=tonaro.desktop;\naudio/vnd.wave=tonaro.desktop;\n\n"
-                     "[Other]\nk=v\n"},
-        MimeAppsCase{"group added after the others",
-                     "[Added Associations]\r\naudio/mpeg=vlc.desktop;\r\n\n\n", {"audio/mpeg"},
-                     "[Added Associations]\r\naudio/mpeg=vlc.desktop;\r\n\n"
-                     "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"},
-        MimeAppsCase{"again: nothing doubles, a repeated key goes",
-                     "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"
-                     "audio/mpeg=other.desktop;\n",
-                     {"audio/mpeg"}, "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"}),
+    ::testing::Values(MimeAppsCase{"no file yet",
+                                   "",
+                                   {"audio/mpeg"},
+                                   "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"},
+                      MimeAppsCase{"other groups and handlers kept",
+                                   "# mine\n[Added Associations]\naudio/mpeg=vlc.desktop;\n\n"
+                                   "[Default Applications]\ntext/plain=gedit.desktop;\n"
+                                   "audio/mpeg=vlc.desktop;mpv.desktop;\n\n[Removed Associations]\n"
+                                   "audio/wav=x.desktop;\n",
+                                   {"audio/mpeg"},
+                                   "# mine\n[Added Associations]\naudio/mpeg=vlc.desktop;\n\n"
+                                   "[Default Applications]\ntext/plain=gedit.desktop;\n"
+                                   "audio/mpeg=tonaro.desktop;vlc.desktop;mpv.desktop;\n\n"
+                                   "[Removed Associations]\naudio/wav=x.desktop;\n"},
+                      MimeAppsCase{
+                          "missing types go at the end of the group, before its blank lines",
+                          "[Default Applications]\naudio/WAV = vlc.desktop\n\n[Other]\nk=v", kWav,
+                          "[Default Applications]\naudio/wav=tonaro.desktop;vlc.desktop;\n"
+                          "audio/x-wav=tonaro.desktop;\naudio/vnd.wave=tonaro.desktop;\n\n"
+                          "[Other]\nk=v\n"},
+                      MimeAppsCase{"group added after the others",
+                                   "[Added Associations]\r\naudio/mpeg=vlc.desktop;\r\n\n\n",
+                                   {"audio/mpeg"},
+                                   "[Added Associations]\r\naudio/mpeg=vlc.desktop;\r\n\n"
+                                   "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"},
+                      MimeAppsCase{"again: nothing doubles, a repeated key goes",
+                                   "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"
+                                   "audio/mpeg=other.desktop;\n",
+                                   {"audio/mpeg"},
+                                   "[Default Applications]\naudio/mpeg=tonaro.desktop;\n"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -88,12 +88,20 @@ TEST(PlaylistOnWindows, AMissingListIsEmptyForPlsAndAFailureForM3u) {
 
 TEST(PlaylistOnWindows, SavesAndReadsBackUnderAWideName) {
   WinTempFolder dir;
-  const std::string list = dir.File("\xC5\xBD" "elje.pls");  // "Želje.pls"
+  const std::string list = dir.File(
+      "\xC5\xBD"
+      "elje.pls");  // "Želje.pls"
   TPlaylist playlist;
-  playlist.Add("C:\\Muzika\\\xC5\xA1" "ala.mp3", "\xC5\xA0" "ala");  // "šala", "Šala"
+  playlist.Add(
+      "C:\\Muzika\\\xC5\xA1"
+      "ala.mp3",
+      "\xC5\xA0"
+      "ala");  // "šala", "Šala"
   playlist.Add("http://radio.example/stream", "Radio");
   ASSERT_TRUE(playlist.SavePLS(list)) << playlist.LastError();
-  EXPECT_NE(ReadFileW(list).find("File1=C:\\Muzika\\\xC5\xA1" "ala.mp3"), std::string::npos);
+  EXPECT_NE(ReadFileW(list).find("File1=C:\\Muzika\\\xC5\xA1"
+                                 "ala.mp3"),
+            std::string::npos);
 
   TPlaylist loaded;
   ASSERT_TRUE(loaded.LoadPLS(list, true));

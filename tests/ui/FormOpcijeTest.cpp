@@ -200,8 +200,8 @@ TEST_F(FormOpcijeTest, AFailedTypeEndsTheClickInTheGeneralErrorReport) {
     (registry.*c.inject)(c.key);
     int notified = 0;
     w.setRegistrar([&](const QString& ext, const QString& exe) {
-      platform::RegisterFileTypeIn(registry, [&] { ++notified; }, ext.toStdString(),
-                                   exe.toStdString());
+      platform::RegisterFileTypeIn(
+          registry, [&] { ++notified; }, ext.toStdString(), exe.toStdString());
     });
     w.ShowFromMenu();
     w.CheckBox3->setChecked(true);
