@@ -40,7 +40,7 @@ int RunTonaro(int argc, char* argv[]) {
                    [] { QCoreApplication::exit(0); });
   TfrmDugmad frmDugmad(formPlayer);
   formPlayer.setMiniPanel(&frmDugmad);
-  TfrmOpcije frmOpcije;
+  TfrmOpcije frmOpcije(formPlayer);
   // The desktop's media keys and sound applet; without a session bus, none.
   const auto mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
 

@@ -188,10 +188,10 @@ void TFormPlayer::CreateMenus() {
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  // The registration window is not there yet.
+  // The registration window (TfrmOpcije) connects itself to its item.
   ReprodukujsaTonaroWindowsExplorer1 =
       addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
-                "ReprodukujsaTonaroWindowsExplorer1", false);
+                "ReprodukujsaTonaroWindowsExplorer1", true);
   UklonikomanduizWindowsExplorera1 = addAction(
       PopupMenu2, "Ukloni komandu iz Windows Explorera", "UklonikomanduizWindowsExplorera1", false);
   PopupMenu2->addSeparator();

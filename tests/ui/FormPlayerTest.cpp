@@ -195,10 +195,8 @@ struct MenuItem {
 
 TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
   ui::TFormPlayer& form = Start();
-  // The registration window comes later: no item may lead to a window
-  // without a way back.
   const std::vector<MenuItem> expected = {
-      {"Reprodukuj sa Tonaro (Windows Explorer)", false},
+      {"Reprodukuj sa Tonaro (Windows Explorer)", true},
       {"Ukloni komandu iz Windows Explorera", false},
       {"", true},
       {"Pokaži listu", true},
