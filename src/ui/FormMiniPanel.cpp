@@ -10,6 +10,8 @@ namespace tonaro::ui {
 
 void TFormPlayer::setMiniPanel(TfrmDugmad* panel) { FMiniPanel = panel; }
 
+TfrmDugmad* TFormPlayer::miniPanel() const { return FMiniPanel; }
+
 void TFormPlayer::Malipanel1Click() {
   if (!FMiniPanel) return;
   // Recomputed on every entry: a panel dragged elsewhere comes back to the corner.

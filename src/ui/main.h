@@ -82,6 +82,7 @@ class TFormPlayer : public QWidget {
   // The mini panel that stands in for this window: "Mali panel" enters it,
   // and the display and meter timers write its time and level bars.
   void setMiniPanel(TfrmDugmad* panel);
+  TfrmDugmad* miniPanel() const;
 
   // Handlers, one per event of the window's design.
   void btnStartClick();

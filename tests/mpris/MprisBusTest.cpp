@@ -14,7 +14,9 @@
 
 #include "PrivateBus.h"
 #include "ui/FormFixture.h"
+#include "ui/formaDugmad.h"
 #include "ui/mpris/MprisService.h"
+#include "ui/widgets/CaptionStrip.h"
 #include "ui/widgets/StatusBar.h"
 
 namespace tonaro::test {
@@ -327,6 +329,23 @@ TEST_F(MprisBusTest, QuitClosesAsTheCloseButtonAndRaiseBringsTheWindowBack) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return terminate.count() == 1; }, 3000));
   EXPECT_EQ(pauses_, 1);
   EXPECT_EQ(form.player().State, asStopped);
+}
+
+TEST_F(MprisBusTest, RaiseWhileTheMiniPanelStandsInBringsThePanelForward) {
+  ui::TFormPlayer& form = StartShown({Song("a.mp3")});
+  ui::TfrmDugmad panel(form);
+  form.setMiniPanel(&panel);
+  Publish(form);
+  form.Malipanel1->trigger();
+  ASSERT_TRUE(panel.isVisible());
+  form.CaptionPanel->setText(QStringLiteral("Later title - Tonaro"));
+
+  ASSERT_TRUE(Call("Raise", {}, kRoot));
+  // The panel was brought forward as a showing does (it copies the caption);
+  // the main window stays behind it, so only one of the two is on screen.
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(panel.CaptionPanel->text(), "Later title - Tonaro");
 }
 
 TEST_F(MprisBusTest, ASecondPlayerAnswersUnderANameOfItsOwn) {

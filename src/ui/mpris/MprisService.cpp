@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/formaDugmad.h"
 #include "ui/main.h"
 #include "ui/mpris/MprisPlayerAdaptor.h"
 #include "ui/mpris/MprisRootAdaptor.h"
@@ -134,10 +135,12 @@ void MprisService::Command(const std::function<void()>& handler) {
 void MprisService::Raise() {
   Command([this] {
     if (form_.isMinimized()) form_.showNormal();
-    // Hidden behind the mini panel it stays hidden; that panel is the window then.
+    // While the mini panel stands in for the window, the panel comes forward.
     if (form_.isVisible()) {
       form_.raise();
       form_.activateWindow();
+    } else if (TfrmDugmad* panel = form_.miniPanel(); panel && panel->isVisible()) {
+      panel->ShowInFront();
     }
   });
 }
