@@ -4,9 +4,11 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QStringList>
+#include <chrono>
 #include <memory>
 
 #include "audio/lib/CreateAudioLibrary.h"
+#include "ui/AfterFirstPaint.h"
 #include "ui/ExposeMark.h"
 #include "ui/formaDugmad.h"
 #include "ui/formaOpcije.h"
@@ -14,6 +16,11 @@
 #include "ui/mpris/MprisService.h"
 
 namespace tonaro::ui {
+
+namespace {
+// When the window system never exposes the window (started minimised).
+constexpr std::chrono::milliseconds kDesktopTiesFallback{500};
+}  // namespace
 
 int RunTonaro(int argc, char* argv[]) {
   // The meters repaint a small area 30 times a second. Through shared memory
@@ -26,9 +33,8 @@ int RunTonaro(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (ownSetting) qunsetenv("QT_XCB_NO_MITSHM");
   QApplication::setApplicationName(QStringLiteral("Tonaro"));
-  // Ties the window to the installed desktop entry and icon (taskbar, docks).
+  // Ties the window to the installed desktop entry (taskbar, docks).
   QGuiApplication::setDesktopFileName(QStringLiteral("tonaro"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tonaro")));
 
   // Declared before the window: the player object uses it to its end.
   const std::unique_ptr<AudioLibrary> library = CreateAudioLibrary();
@@ -41,11 +47,22 @@ int RunTonaro(int argc, char* argv[]) {
   TfrmDugmad frmDugmad(formPlayer);
   formPlayer.setMiniPanel(&frmDugmad);
   TfrmOpcije frmOpcije(formPlayer);
-  // The desktop's media keys and sound applet; without a session bus, none.
-  const auto mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);
+  // What the window does not need for its first showing comes right after
+  // it: the themed icon (a search through the icon themes) and the desktop's
+  // media keys and sound applet (a connection to the session bus; without
+  // one, nothing). Arranged after show(), so it runs before the start
+  // argument is opened, which may wait for a server.
+  std::unique_ptr<MprisService> mpris;
+  RunAfterFirstPaint(
+      formPlayer,
+      [&] {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tonaro")));
+        mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
+      },
+      kDesktopTiesFallback);
   return QApplication::exec();
 }
 
