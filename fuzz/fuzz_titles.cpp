@@ -53,21 +53,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lib.AddUrl(url, source);
   TAudioEngine engine(lib, nullptr);
 
-  std::string name = "?", stationUrl = "?", streamTitle = "?";
+  // Header lines hold no NUL, so no value read can equal this.
+  const std::string unset("\0unset", 6);
+  std::string name = unset, stationUrl = unset, streamTitle = unset;
   engine.GetStreamTags(url, name, stationUrl, streamTitle);
   FUZZ_CHECK(lib.OpenChannelCount() == 0);
   // Station values come from header lines only; a missing one keeps its value.
   const std::vector<std::string> headerLines = hasHeaders ? lines : std::vector<std::string>{};
-  FUZZ_CHECK(name == "?" ? FindTagLine(headerLines, "icy-name") < 0 : FromHeaderLine(headerLines, "icy-name", name));
-  FUZZ_CHECK(stationUrl == "?" ? FindTagLine(headerLines, "icy-url") < 0 : FromHeaderLine(headerLines, "icy-url", stationUrl));
+  FUZZ_CHECK(name == unset ? FindTagLine(headerLines, "icy-name") < 0 : FromHeaderLine(headerLines, "icy-name", name));
+  FUZZ_CHECK(stationUrl == unset ? FindTagLine(headerLines, "icy-url") < 0 : FromHeaderLine(headerLines, "icy-url", stationUrl));
   // The song title is a piece of the metadata text.
-  if (streamTitle != "?") FUZZ_CHECK(hasMetadata && std::string(metadata.c_str()).find(streamTitle) != std::string::npos);
+  if (streamTitle != unset) FUZZ_CHECK(hasMetadata && std::string(metadata.c_str()).find(streamTitle) != std::string::npos);
 
   const std::string title = engine.GetTitle(url);
-  if (name == "?") {
+  if (name == unset) {
     FUZZ_CHECK(title == "Unknown Host");
   } else if (!name.empty()) {
-    FUZZ_CHECK(ascii::StartsWith(title, name + " " + (stationUrl == "?" ? "" : stationUrl) + " - "));
+    FUZZ_CHECK(ascii::StartsWith(title, name + " " + (stationUrl == unset ? "" : stationUrl) + " - "));
   }
   return 0;
 }

@@ -39,7 +39,7 @@ constexpr int kClosingPauseMs = 500;
 
 }  // namespace
 
-TFormPlayer::TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+TFormPlayer::TFormPlayer(AudioLibrary& library, const std::vector<std::string>& arguments,
                          UserMessages* messages, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   if (messages == nullptr) {
@@ -254,11 +254,10 @@ void TFormPlayer::SetWidthDesign(int designWidth) {
   PlaceFullWidth();
 }
 
-void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments) {
+void TFormPlayer::FormCreate(AudioLibrary& library, const std::vector<std::string>& arguments) {
   SetWidthDesign(kNarrowWidth);
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
-  const QString argument = arguments.isEmpty() ? QString() : arguments.front();
-  Player->OpenArgument(argument.isEmpty() ? std::string() : ToPlayerName(argument));
+  Player->OpenArgument(arguments.empty() ? std::string() : arguments.front());
   Player->PlayFile(Player->FileName);
   SetBusy(true);
 

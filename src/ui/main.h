@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/AudioLibrary.h"
 #include "playlist/AudioObject.h"
@@ -41,9 +43,9 @@ class TFormPlayer : public QWidget {
  public:
   // Creates the window hidden and runs FormCreate: the player object on
   // `library` (which must outlive the window), then the first of
-  // `arguments` is opened and played. `messages` answers the message boxes
-  // (null: real boxes).
-  TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+  // `arguments` (names as the player takes them, see CommandLineNames) is
+  // opened and played. `messages` answers the message boxes (null: real boxes).
+  TFormPlayer(AudioLibrary& library, const std::vector<std::string>& arguments,
               UserMessages* messages = nullptr, QWidget* parent = nullptr);
   ~TFormPlayer() override;
 
@@ -145,7 +147,7 @@ class TFormPlayer : public QWidget {
   void CreateTimers();
   void PlaceComponents();
   void PlaceFullWidth();
-  void FormCreate(AudioLibrary& library, const QStringList& arguments);
+  void FormCreate(AudioLibrary& library, const std::vector<std::string>& arguments);
   void FormShow();
   void SetBusy(bool on);
   void SetWidthDesign(int designWidth);

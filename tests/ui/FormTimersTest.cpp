@@ -223,6 +223,18 @@ TEST_F(FormTimersTest, TitlesFromFilesAreShownAsPlainText) {
   EXPECT_NE(form.scrollText(), form.titleText());
 }
 
+// A Linux file name is bytes; one that is not UTF-8 must reach the player as
+// those bytes (no QString carries it), and is titled as Windows-1250 text.
+TEST_F(FormTimersTest, CommandLineNameThatIsNotUtf8PlaysAndIsTitledAsWindows1250) {
+  const std::string name = QFile::encodeName(dir_.path()).toStdString() + "/\x8A" "est\xE8.wav";
+  lib_.AddStreamFile(name, fakes::BytesOfMs(2000));
+  ui::TFormPlayer& form = StartWithNames({name});
+  EXPECT_EQ(form.player().FileName, name);
+  EXPECT_EQ(Panel0(), "Svira");
+  form.TimerDisplayTimer();
+  EXPECT_EQ(form.CaptionPanel->text(), QStringLiteral("Šestč (00:02) ***  - Tonaro"));
+}
+
 TEST_F(FormTimersTest, LevelBarsAndSpectrumShares) {
   ui::TFormPlayer& form = Start({Song("Song.mp3")});
   lib_.SetLevel(Channel(), (50u << 16) | 300u);
