@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t at = 0;
   std::size_t next = 0;
   while (at < streamSize) {
-    const std::size_t n = reads.empty() ? streamSize - at : std::min(reads[next++ % reads.size()], streamSize - at);
+    const std::size_t n =
+        reads.empty() ? streamSize - at : std::min(reads[next++ % reads.size()], streamSize - at);
     const std::size_t before = splitAudio.size();
     const bool changed = split.feed(stream + at, n, splitAudio);
     FUZZ_CHECK(splitAudio.size() - before <= n);

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The strict probe's four frames in a row are also three for the sniffer.
   if (FindMpegFrames(data, std::min<std::size_t>(size, 8192), false)) {
-    FUZZ_CHECK(SniffCodec(std::string_view(reinterpret_cast<const char*>(data), size)) != StreamCodec::Unknown);
+    FUZZ_CHECK(SniffCodec(std::string_view(reinterpret_cast<const char*>(data), size)) !=
+               StreamCodec::Unknown);
   }
 
   const std::string_view text(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 64));

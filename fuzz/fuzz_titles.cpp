@@ -36,10 +36,12 @@ bool FromHeaderLine(const std::vector<std::string>& lines, const std::string& ke
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const bool hasHeaders = (data[0] & 0x80) == 0;
-  const std::size_t headerSize = std::min<std::size_t>((std::size_t{data[0]} & 0x7F) << 8 | data[1], size - 2);
+  const std::size_t headerSize =
+      std::min<std::size_t>((std::size_t{data[0]} & 0x7F) << 8 | data[1], size - 2);
   const std::string block(reinterpret_cast<const char*>(data + 2), headerSize);
   const bool hasMetadata = data[size - 1] != 0xFF;
-  const std::string metadata(reinterpret_cast<const char*>(data + 2 + headerSize), size - 2 - headerSize);
+  const std::string metadata(reinterpret_cast<const char*>(data + 2 + headerSize),
+                             size - 2 - headerSize);
 
   const std::vector<std::string> lines = HeaderLines(block);
   for (const auto& line : lines) FUZZ_CHECK(!line.empty() && line.find('\0') == std::string::npos);
@@ -60,16 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(lib.OpenChannelCount() == 0);
   // Station values come from header lines only; a missing one keeps its value.
   const std::vector<std::string> headerLines = hasHeaders ? lines : std::vector<std::string>{};
-  FUZZ_CHECK(name == unset ? FindTagLine(headerLines, "icy-name") < 0 : FromHeaderLine(headerLines, "icy-name", name));
-  FUZZ_CHECK(stationUrl == unset ? FindTagLine(headerLines, "icy-url") < 0 : FromHeaderLine(headerLines, "icy-url", stationUrl));
+  FUZZ_CHECK(name == unset ? FindTagLine(headerLines, "icy-name") < 0
+                           : FromHeaderLine(headerLines, "icy-name", name));
+  FUZZ_CHECK(stationUrl == unset ? FindTagLine(headerLines, "icy-url") < 0
+                                 : FromHeaderLine(headerLines, "icy-url", stationUrl));
   // The song title is a piece of the metadata text.
-  if (streamTitle != unset) FUZZ_CHECK(hasMetadata && std::string(metadata.c_str()).find(streamTitle) != std::string::npos);
+  if (streamTitle != unset)
+    FUZZ_CHECK(hasMetadata && std::string(metadata.c_str()).find(streamTitle) != std::string::npos);
 
   const std::string title = engine.GetTitle(url);
   if (name == unset) {
     FUZZ_CHECK(title == "Unknown Host");
   } else if (!name.empty()) {
-    FUZZ_CHECK(ascii::StartsWith(title, name + " " + (stationUrl == unset ? "" : stationUrl) + " - "));
+    FUZZ_CHECK(
+        ascii::StartsWith(title, name + " " + (stationUrl == unset ? "" : stationUrl) + " - "));
   }
   return 0;
 }

@@ -18,7 +18,8 @@ enum class StreamCodec {
 StreamCodec CodecFromContentType(std::string_view contentType);
 
 // Looks at the first bytes of a stream: "OggS", an ID3v2 tag, or MPEG frames
-// of one stream that follow each other (the local-file probe's frame parser). Gives Unknown when the bytes match nothing.
+// of one stream that follow each other (read with the local-file probe's
+// frame parser). Gives Unknown when the bytes match nothing.
 StreamCodec SniffCodec(std::string_view firstBytes);
 
 }  // namespace tonaro::audiolib
