@@ -36,11 +36,13 @@ void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name,
   }
   const auto metadata = library_.StreamGetTags(handle, tagtype::IcyMetadata);
   // The metadata is one NUL-terminated text.
-  lines.push_back(metadata ? std::string(metadata->c_str()) : std::string());
+  const std::string songLine = metadata ? std::string(metadata->c_str()) : std::string();
 
+  // Station values come from the server's headers only, the song only from the
+  // metadata: a song title that mentions a header key must not become the name.
   if (const int i = FindTagLine(lines, "icy-name"); i >= 0) Name = TagValue(lines[i]);
   if (const int i = FindTagLine(lines, "icy-url"); i >= 0) StationUrl = TagValue(lines[i]);
-  if (const int i = FindTagLine(lines, "StreamTitle"); i >= 0) StreamTitle = SongTitle(lines[i]);
+  if (HasSongTitle(songLine)) StreamTitle = SongTitle(songLine);
 
   if (temporary != 0) library_.StreamFree(temporary);
 }

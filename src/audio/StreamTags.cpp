@@ -23,12 +23,18 @@ std::vector<std::string> HeaderLines(std::string_view block, std::size_t limit) 
 }
 
 int FindTagLine(const std::vector<std::string>& Lines, const std::string& Key) {
-  const std::string key = ascii::Upper(Key);
+  const std::string name = ascii::Upper(Key) + ':';
   int result = -1;
   for (std::size_t i = 0; i < Lines.size(); ++i) {
-    if (ascii::Upper(Lines[i]).find(key) != std::string::npos) result = static_cast<int>(i);
+    if (ascii::StartsWith(ascii::Upper(std::string_view(Lines[i]).substr(0, name.size())), name)) {
+      result = static_cast<int>(i);
+    }
   }
   return result;
+}
+
+bool HasSongTitle(std::string_view metadata) {
+  return ascii::Upper(metadata).find("STREAMTITLE") != std::string::npos;
 }
 
 std::string TagValue(const std::string& Line) {

@@ -21,9 +21,13 @@ inline constexpr std::size_t kHeaderWalkLimit = 64 * 1024;
 std::vector<std::string> HeaderLines(std::string_view block,
                                      std::size_t limit = kHeaderWalkLimit);
 
-// Index of the last line that contains Key, ASCII letters compared without
-// case; -1 when none does.
+// Index of the last header line that starts with Key followed by ":", ASCII
+// letters compared without case; -1 when none does. A key inside a value or
+// inside a longer name does not count.
 int FindTagLine(const std::vector<std::string>& Lines, const std::string& Key);
+
+// Whether a metadata text names a song ("StreamTitle" in any case).
+bool HasSongTitle(std::string_view metadata);
 
 // The text after the first ":" of Line, untrimmed; the whole line without ":".
 std::string TagValue(const std::string& Line);

@@ -9,6 +9,7 @@
 
 #include "audio/lib/CreateAudioLibrary.h"
 #include "ui/AfterFirstPaint.h"
+#include "ui/CommandLine.h"
 #include "ui/ExposeMark.h"
 #include "ui/formaDugmad.h"
 #include "ui/formaOpcije.h"
@@ -39,9 +40,8 @@ int RunTonaro(int argc, char* argv[]) {
   // Declared before the window: the player object uses it to its end.
   const std::unique_ptr<AudioLibrary> library = CreateAudioLibrary();
 
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();  // the program itself
-  TFormPlayer formPlayer(*library, arguments);
+  // QApplication has taken its own options out of argc/argv.
+  TFormPlayer formPlayer(*library, CommandLineNames(argc, argv));
   QObject::connect(&formPlayer, &TFormPlayer::terminateRequested, &app,
                    [] { QCoreApplication::exit(0); });
   TfrmDugmad frmDugmad(formPlayer);

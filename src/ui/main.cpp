@@ -45,7 +45,7 @@ constexpr std::chrono::milliseconds kStartArgumentFallback{500};
 
 }  // namespace
 
-TFormPlayer::TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+TFormPlayer::TFormPlayer(AudioLibrary& library, const std::vector<std::string>& arguments,
                          UserMessages* messages, FileDialogs* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
   if (messages == nullptr) {
@@ -270,12 +270,12 @@ void TFormPlayer::SetWidthDesign(int designWidth) {
   PlaceFullWidth();
 }
 
-void TFormPlayer::FormCreate(AudioLibrary& library, const QStringList& arguments) {
+void TFormPlayer::FormCreate(AudioLibrary& library, const std::vector<std::string>& arguments) {
   SetWidthDesign(kNarrowWidth);
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
   // Opened once the window is on screen (OpenStartArgument): connecting to a
   // stream may take seconds, and the window must not wait for it.
-  FStartArgument = arguments.isEmpty() ? QString() : arguments.front();
+  FStartArgument = arguments.empty() ? std::string() : arguments.front();
   SetBusy(true);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -297,7 +297,7 @@ void TFormPlayer::showEvent(QShowEvent* event) {
 }
 
 void TFormPlayer::OpenStartArgument() {
-  const std::string name = FStartArgument.isEmpty() ? std::string() : ToPlayerName(FStartArgument);
+  const std::string& name = FStartArgument;
   Player->OpenArgument(name);
   RefreshList();  // a list given on the command line shows from the first showing
 

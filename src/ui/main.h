@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/AudioLibrary.h"
 #include "playlist/AudioObject.h"
@@ -43,11 +45,12 @@ class TFormPlayer : public QWidget {
 
  public:
   // Creates the window hidden and runs FormCreate: the player object on
-  // `library` (which must outlive the window). The first of `arguments` is
-  // opened and played from the event loop once the window is first shown and
-  // painted. `messages` answers the message boxes and `dialogs` the file
-  // dialogs (null: the real ones).
-  TFormPlayer(AudioLibrary& library, const QStringList& arguments,
+  // `library` (which must outlive the window). The first of `arguments`
+  // (names as the player takes them, see CommandLineNames) is opened and
+  // played from the event loop once the window is first shown and painted.
+  // `messages` answers the message boxes and `dialogs` the file dialogs
+  // (null: the real ones).
+  TFormPlayer(AudioLibrary& library, const std::vector<std::string>& arguments,
               UserMessages* messages = nullptr, FileDialogs* dialogs = nullptr,
               QWidget* parent = nullptr);
   ~TFormPlayer() override;
@@ -167,7 +170,7 @@ class TFormPlayer : public QWidget {
   void CreateTimers();
   void PlaceComponents();
   void PlaceFullWidth();
-  void FormCreate(AudioLibrary& library, const QStringList& arguments);
+  void FormCreate(AudioLibrary& library, const std::vector<std::string>& arguments);
   void FormShow();
   void OpenStartArgument();
   void SetBusy(bool on);
@@ -187,7 +190,7 @@ class TFormPlayer : public QWidget {
   QString FListFolder;
   std::function<void()> FClosingPause;
   QPointer<TfrmDugmad> FMiniPanel;
-  QString FStartArgument;
+  std::string FStartArgument;
   bool FStartArgumentArranged = false;
   bool FStartArgumentOpened = false;
   ZoneShares FSpectrumShares;

@@ -74,6 +74,39 @@ Bytes Scramble(Bytes bytes, std::size_t from, std::size_t count, unsigned seed) 
   return bytes;
 }
 
+// MPEG-1 layer III frames, 128 kbit/s at 44100 Hz, with empty side
+// information (silence); the first carries a Xing header claiming
+// `claimedFrames` frames.
+Bytes XingMpeg(int frames, std::uint32_t claimedFrames) {
+  constexpr std::size_t kFrameBytes = 417;
+  Bytes bytes;
+  for (int i = 0; i < frames; ++i) {
+    const Bytes header = {0xFF, 0xFB, 0x90, 0x64};
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    bytes.resize(bytes.size() + kFrameBytes - 4, 0);
+  }
+  // After the 4-byte header and 32 bytes of stereo side information.
+  const Bytes xing = {'X', 'i', 'n', 'g', 0, 0, 0, 1};  // flags: frame count present
+  std::copy(xing.begin(), xing.end(), bytes.begin() + 36);
+  for (int i = 0; i < 4; ++i) {
+    bytes[44 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimedFrames >> (24 - 8 * i));
+  }
+  return bytes;
+}
+
+// A module whose only pattern ends in a jump back to its start: its order
+// list loops for ever.
+Bytes EndlessMod() {
+  Bytes b = testing::MakeMod(8);
+  // Row 7, channel 1 holds the pattern break (effect D00); make it B00.
+  const std::size_t patternAt = 20 + 31 * 30 + 2 + 128 + 4;
+  const std::size_t cell = patternAt + (7 * 4 + 1) * 4;
+  EXPECT_EQ(b[cell + 2], 0x0D);
+  b[cell + 2] = 0x0B;
+  b[cell + 3] = 0x00;
+  return b;
+}
+
 // The canonical 16-bit PCM WAV that libsndfile writes: "fmt " at 12, data at 36.
 constexpr std::size_t kChannelsAt = 22, kRateAt = 24, kDataSizeAt = 40;
 
@@ -89,6 +122,8 @@ std::vector<BadCase> Cases() {
       {"sync_bytes_only", [](auto&) { return Bytes(100000, 0xFF); }, Expect::Refused},
       {"wav_header_only", [](auto& d) { return Cut(Wav(d, 2, 0.1, pcm16), 44); }, Expect::Either},
       {"wav_claims_more_data", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, kDataSizeAt, 100000000); return b; }, Expect::Plays},
+      {"wav_claims_ffffffff_data_bytes", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, kDataSizeAt, 0xFFFFFFFFu); return b; }, Expect::Plays},
+      {"wav_claims_ffffffff_riff_bytes", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, 4, 0xFFFFFFFFu); PutLe32(b, kDataSizeAt, 0xFFFFFFFFu); return b; }, Expect::Plays},
       {"wav_cut_in_half", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); return Cut(b, b.size() / 2); }, Expect::Plays},
       {"wav_zero_channels", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe16(b, kChannelsAt, 0); return b; }, Expect::Refused},
       {"wav_1000_channels", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe16(b, kChannelsAt, 1000); return b; }, Expect::Refused},
@@ -103,10 +138,14 @@ std::vector<BadCase> Cases() {
       {"ogg_scrambled_middle", [](auto& d) { auto b = Ogg(d); return Scramble(b, b.size() / 3, b.size() / 3, 4); }, Expect::Either},
       {"mpeg_cut", [](auto&) { return Cut(testing::MakeSilentMpeg(2, 40), 417 * 20 + 100); }, Expect::Plays},
       {"mpeg_garbage_inside", [](auto&) { return Scramble(testing::MakeSilentMpeg(2, 40), 417 * 10, 417 * 10, 5); }, Expect::Plays},
+      {"mpeg_xing_claims_4g_frames", [](auto&) { return XingMpeg(40, 0xFFFFFFFFu); }, Expect::Plays},
+      {"mpeg_xing_claims_one_frame", [](auto&) { return XingMpeg(40, 1); }, Expect::Plays},
+      {"mpeg_xing_claims_no_frames", [](auto&) { return XingMpeg(40, 0); }, Expect::Plays},
       {"id3_tag_claims_200mb", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0x60, 0, 0, 0}; b.resize(5000, 0); return b; }, Expect::Refused},
       {"id3_tag_then_random", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0}; auto r = Random(50000, 6); b.insert(b.end(), r.begin(), r.end()); return b; }, Expect::Refused},
       {"mod_header_only", [](auto&) { return Cut(testing::MakeMod(16), 1084); }, Expect::Either},
       {"mod_cut_in_patterns", [](auto&) { return Cut(testing::MakeMod(16), 1500); }, Expect::Either},
+      {"mod_order_list_loops_for_ever", [](auto&) { return EndlessMod(); }, Expect::Plays},
       {"mod_huge_sample_lengths", [](auto&) { auto b = testing::MakeMod(16); for (int s = 0; s < 31; ++s) { b[20 + 30 * s + 22] = 0xFF; b[20 + 30 * s + 23] = 0xFF; } return b; }, Expect::Either},
   };
 }

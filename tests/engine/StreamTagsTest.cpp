@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,46 @@ TEST(HeaderLines, TheWholeBlockIsWalkedUpTo64KiB) {
   EXPECT_GE(FindTagLine(HeaderLines(block, 2 * kHeaderWalkLimit), "icy-url"), 0);
 }
 
-TEST(FindTagLine, LastLineContainingTheKeyInAnyCaseWins) {
-  const Lines lines{"ICY 200 OK", "icy-name:Real", "ICY-NAME:Second", "x-note:see Icy-Name"};
-  EXPECT_EQ(FindTagLine(lines, "icy-name"), 3);
-  EXPECT_EQ(FindTagLine(lines, "ICY 200"), 0);
-  EXPECT_EQ(FindTagLine(lines, "icy-url"), -1);
-  EXPECT_EQ(FindTagLine({}, "icy-name"), -1);
+struct KeyCase {
+  const char* what;
+  Lines lines;
+  const char* key;
+  int index;
+};
+
+class FindKey : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(FindKey, LastLineStartingWithTheKeyAndItsColonWins) {
+  EXPECT_EQ(FindTagLine(GetParam().lines, GetParam().key), GetParam().index) << GetParam().what;
 }
 
-TEST(FindTagLine, OnlyAsciiLettersAreFolded) {
-  // "č" (UTF-8) is not folded to anything; "Ä" neither.
-  EXPECT_EQ(FindTagLine({"naslov:čaj"}, "ČAJ"), -1);
-  EXPECT_EQ(FindTagLine({"naslov:čaj"}, "čaj"), 0);
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindKey,
+    ::testing::Values(
+        KeyCase{"last of several, any case", {"ICY 200 OK", "icy-name:Real", "ICY-NAME:Second"}, "icy-name", 2},
+        KeyCase{"the key inside a later value", {"icy-name:Real", "x-note:see Icy-Name:x"}, "icy-name", 0},
+        KeyCase{"the key inside a song title",
+                {"icy-name:Radio One", "StreamTitle='DJ icy-name mix';"}, "icy-name", 0},
+        KeyCase{"a longer name", {"icy-name-extra:x", "icy-names:y"}, "icy-name", -1},
+        KeyCase{"no colon after the key", {"icy-name Radio", "icy-name"}, "icy-name", -1},
+        KeyCase{"not at the start", {" icy-name:x", "x-icy-name:y"}, "icy-name", -1},
+        KeyCase{"empty value", {"icy-url:"}, "icy-url", 0},
+        KeyCase{"missing", {"ICY 200 OK"}, "icy-url", -1},
+        KeyCase{"no lines", {}, "icy-name", -1},
+        // "č" (UTF-8) is not folded to anything.
+        KeyCase{"only ASCII letters fold", {"čaj:x"}, "ČAJ", -1},
+        KeyCase{"bytes beyond ASCII match themselves", {"čaj:x"}, "čaj", 0}),
+    [](const auto& info) {
+      std::string name;
+      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST(HasSongTitle, LooksForTheFieldInAnyCase) {
+  EXPECT_TRUE(HasSongTitle("StreamTitle='x';"));
+  EXPECT_TRUE(HasSongTitle("streamtitle=''"));
+  EXPECT_FALSE(HasSongTitle("StreamUrl='x';"));
+  EXPECT_FALSE(HasSongTitle(""));
 }
 
 TEST(TagValue, TextAfterTheFirstColonUntrimmed) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/lib/net/IcyHeaders.h"
 #include "engine/EngineFixture.h"
 
 namespace tonaro::enginetest {
@@ -147,10 +148,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "StreamTitle='\xc3\x28 \xfe';"s,
                     "Caf\xe9 \xff u - \xc3\x28 \xfe"},
         StationCase{"last matching line wins",
-                    {"ICY 200 OK", "icy-name:Real Name", "icy-url:http://r.example",
-                     "icy-description:best icy-name on air"},
+                    {"ICY 200 OK", "icy-name:First", "icy-url:http://r.example", "ICY-NAME:Second"},
                     "StreamTitle='Song';"s,
-                    "best icy-name on air http://r.example - Song"}));
+                    "Second http://r.example - Song"},
+        // A key counts only at the start of a header line, before its colon.
+        StationCase{"a key inside another header's value",
+                    {"ICY 200 OK", "icy-name:Real Name", "icy-url:http://r.example",
+                     "icy-description:best icy-name on air", "x-note:icy-url:http://evil.example"},
+                    "StreamTitle='Song';"s,
+                    "Real Name http://r.example - Song"},
+        StationCase{"a key inside the song title",
+                    {"ICY 200 OK", "icy-name:Radio One", "icy-url:http://r1"},
+                    "StreamTitle='DJ icy-name mix';StreamUrl='';"s,
+                    "Radio One http://r1 - DJ icy-name mix"},
+        StationCase{"a song title that is all keys",
+                    {"ICY 200 OK", "icy-name:Radio One", "icy-url:http://r1"},
+                    "StreamTitle='icy-name:x icy-url:y';"s,
+                    "Radio One http://r1 - icy-name:x icy-url:y"},
+        StationCase{"the name only in the metadata",
+                    {"HTTP/1.1 200 OK", "Content-Type: audio/mpeg"},
+                    "icy-name:Fake;StreamTitle='Song';"s,
+                    "Unknown Host"},
+        StationCase{"StreamTitle in a header is no song",
+                    {"ICY 200 OK", "icy-name:Radio One", "icy-url:u", "x-streamtitle:'Header Song'"},
+                    "StreamUrl='x';"s,
+                    "Radio One u - "}));
+
+// The library's own header block, from lines as a server (or a proxy) sent them.
+TEST_F(EngineTest, AnEmptyOrNulHeaderLineDoesNotHideTheStationName) {
+  for (const std::string& odd : {"\0\r\n"s, "\0"s, "\0\0\0\r\n"s}) {
+    audiolib::HeaderCollector collector;
+    for (const std::string& line : {"ICY 200 OK\r\n"s, odd, "icy-name:Radio One\r\n"s,
+                                    "icy-url:http://r1\r\n"s, "\r\n"s}) {
+      ASSERT_TRUE(collector.addLine(line));
+    }
+    fakes::FakeSource source;
+    source.headers = collector.tagBlock();
+    source.metadata = "StreamTitle='Tune';";
+    const std::string url = "http://radio.example/" + std::to_string(odd.size());
+    lib.AddUrl(url, source);
+    EXPECT_EQ(engine.GetTitle(url), "Radio One http://r1 - Tune");
+  }
+}
 
 TEST_F(EngineTest, IcecastExampleReallyHas600BytesBeforeTheName) {
   std::size_t before = 0;

@@ -354,7 +354,7 @@ TEST_F(MprisBusTest, ASecondPlayerAnswersUnderANameOfItsOwn) {
   fakes::FakeAudioLibrary otherLibrary;
   otherLibrary.AddStreamFile(Song("b.mp3").toStdString(), fakes::BytesOfMs(1000));
   RecordingMessages otherMessages;
-  ui::TFormPlayer second(otherLibrary, {Song("b.mp3")}, &otherMessages);
+  ui::TFormPlayer second(otherLibrary, ui::ToPlayerNames({Song("b.mp3")}), &otherMessages);
   second.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return second.startArgumentOpened(); }, 20000));
   const auto secondService = ui::StartMpris(second, Connect());

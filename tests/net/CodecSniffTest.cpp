@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
+#include "audio/lib/decoders/ByteSource.h"
+#include "audio/lib/net/StreamCodec.h"
 #include "net/Fixtures.h"
 
 namespace tonaro::audiolib {
 namespace {
+
+// The network decoders' byte stream and the file decoders' byte source are two
+// classes; with one name they broke the one-definition rule (this unit, which
+// sees both, would not compile).
+static_assert(!std::is_same_v<ByteStream, ByteSource>);
 
 struct TypeCase {
   const char* type;
@@ -49,23 +58,13 @@ TEST(Sniff, RefusesPagesNoiseAndLoneSyncWords) {
   // One valid-looking header followed by junk is no MPEG stream.
   std::string lone = "\xff\xfb\x90\x64" + std::string(2000, 'j');
   EXPECT_EQ(SniffCodec(lone), StreamCodec::Unknown);
-}
-
-TEST(MpegFrameLength, MatchesKnownFrames) {
-  const unsigned char v1l3_128k[] = {0xFF, 0xFB, 0x90, 0x00};       // 44.1 kHz, no padding
-  const unsigned char v1l3_128k_pad[] = {0xFF, 0xFB, 0x92, 0x00};   // padded
-  const unsigned char v2l3_64k_22k[] = {0xFF, 0xF3, 0x80, 0x00};    // MPEG-2, 22.05 kHz
-  const unsigned char v1l2_192k_48k[] = {0xFF, 0xFD, 0xA4, 0x00};   // layer II
-  const unsigned char v1l1_384k_44k[] = {0xFF, 0xFF, 0xC0, 0x00};   // layer I
-  const unsigned char badRate[] = {0xFF, 0xFB, 0x9C, 0x00};
-  const unsigned char freeFormat[] = {0xFF, 0xFB, 0x00, 0x00};
-  EXPECT_EQ(MpegFrameLength(v1l3_128k), 417u);
-  EXPECT_EQ(MpegFrameLength(v1l3_128k_pad), 418u);
-  EXPECT_EQ(MpegFrameLength(v2l3_64k_22k), 208u);
-  EXPECT_EQ(MpegFrameLength(v1l2_192k_48k), 576u);
-  EXPECT_EQ(MpegFrameLength(v1l1_384k_44k), 416u);
-  EXPECT_EQ(MpegFrameLength(badRate), 0u);
-  EXPECT_EQ(MpegFrameLength(freeFormat), 0u);
+  // Headers that chain but change version, layer or rate are no one stream.
+  const std::string v1 = std::string("\xff\xfb\x90\x00", 4) + std::string(413, '\0');       // 44.1 kHz, 417 bytes
+  const std::string v2 = std::string("\xff\xf3\x80\x00", 4) + std::string(204, '\0');       // 22.05 kHz, 208 bytes
+  const std::string l2 = std::string("\xff\xfd\x90\x00", 4) + std::string(413, '\0');       // layer II
+  EXPECT_EQ(SniffCodec(v1 + v1 + v1 + "x"), StreamCodec::Mpeg);
+  EXPECT_EQ(SniffCodec(v1 + v2 + v1 + "x"), StreamCodec::Unknown);
+  EXPECT_EQ(SniffCodec(v1 + l2 + v1 + "x"), StreamCodec::Unknown);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace tonaro::audiolib {
 namespace {
 
@@ -52,6 +54,45 @@ TEST(HeaderCollector, KeepsTheFinalResponseAsNulTerminatedLines) {
   }
   EXPECT_EQ(c.tagBlock(), "ICY 200 OK\0icy-name:A \xc3\xa9 B\0icy-url:http://x\0\0"s);
 }
+
+struct OddLineCase {
+  const char* what;
+  std::vector<std::string> received;
+  std::string block;
+};
+
+class OddHeaderLines : public ::testing::TestWithParam<OddLineCase> {};
+
+// The block ends at its first empty line, so none may come before the end.
+TEST_P(OddHeaderLines, KeepNoEmptyLineInsideTheBlock) {
+  HeaderCollector c;
+  for (const std::string& line : GetParam().received) ASSERT_TRUE(c.addLine(line));
+  EXPECT_EQ(c.tagBlock(), GetParam().block) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OddHeaderLines,
+    ::testing::Values(
+        OddLineCase{"NUL-only line before the name",
+                    {"ICY 200 OK\r\n", "\0\r\n"s, "icy-name:Radio One\r\n", "\r\n"},
+                    "ICY 200 OK\0icy-name:Radio One\0\0"s},
+        OddLineCase{"several NULs, no line end",
+                    {"ICY 200 OK\r\n", "\0\0\0"s, "icy-name:R\r\n", "\r\n"},
+                    "ICY 200 OK\0icy-name:R\0\0"s},
+        OddLineCase{"NUL inside a line",
+                    {"ICY 200 OK\r\n", "icy-\0name:Radio\0 One\r\n"s, "\r\n"},
+                    "ICY 200 OK\0icy-name:Radio One\0\0"s},
+        OddLineCase{"NUL at the start of the status line",
+                    {"\0ICY 200 OK\r\n"s, "icy-name:R\r\n", "\r\n"},
+                    "ICY 200 OK\0icy-name:R\0\0"s},
+        OddLineCase{"a bare CR LF still ends the headers",
+                    {"ICY 200 OK\r\n", "icy-name:R\r\n", "\r\n", "icy-url:after\r\n"},
+                    "ICY 200 OK\0icy-name:R\0\0"s}),
+    [](const auto& info) {
+      std::string name;
+      for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return name;
+    });
 
 TEST(HeaderCollector, NothingOutsideAnHttpResponse) {
   HeaderCollector c;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 
 #include "audio/lib/net/OpenUrl.h"
@@ -143,6 +144,82 @@ TEST_P(BadServer, OpenFailsWithinItsDeadline) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, BadServer, ::testing::Range<std::size_t>(0, Cases().size()),
                          [](const auto& info) { return std::string(Cases()[info.param].name); });
+
+// Hostile answers with their outcome: refused within a bounded time, or
+// played as far as the stream goes.
+enum class Outcome { Refused, Plays };
+
+struct HostileCase {
+  const char* name;
+  std::function<std::string(const std::string& path)> answer;  // to a request for `path`
+  Outcome outcome;
+};
+
+std::string Mp3Head(const std::string& extra) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n" + extra + "\r\n";
+}
+
+// /r1 redirects to /r2 and so on; /r<hops> answers with the stream.
+std::function<std::string(const std::string&)> RedirectChain(int hops) {
+  return [hops](const std::string& path) {
+    const int at = path.size() > 2 ? std::atoi(path.c_str() + 2) : 0;
+    if (at >= hops) return Mp3Head("") + nettest::Mp3Sine().substr(0, 200000);
+    return "HTTP/1.1 302 Found\r\nLocation: /r" + std::to_string(at + 1) + "\r\nContent-Length: 0\r\n\r\n";
+  };
+}
+
+std::vector<HostileCase> HostileCases() {
+  return {
+      // libcurl refuses a negative length as a broken answer.
+      {"ContentLengthMinusOne",
+       [](const std::string&) { return Mp3Head("Content-Length: -1\r\n") + nettest::Mp3Sine().substr(0, 200000); },
+       Outcome::Refused},
+      // A length past any file: the stream plays until the server closes.
+      {"ContentLengthTooLarge",
+       [](const std::string&) {
+         return Mp3Head("Content-Length: 99999999999999999999999\r\n") + nettest::Mp3Sine().substr(0, 200000);
+       },
+       Outcome::Plays},
+      {"TwoHundredThousandHeaderLines",
+       [](const std::string&) {
+         std::string head = "ICY 200 OK\r\n";
+         for (int i = 0; i < 200000; ++i) head += "a:b\r\n";
+         return head + "\r\n" + nettest::Mp3Sine().substr(0, 200000);
+       },
+       Outcome::Refused},
+      {"TenRedirects", RedirectChain(10), Outcome::Plays},
+      {"ElevenRedirects", RedirectChain(11), Outcome::Refused},
+  };
+}
+
+class HostileServer : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(HostileServer, IsRefusedOrPlays) {
+  const HostileCase c = HostileCases()[GetParam()];
+  LoopbackServer server([&c](Connection& conn) {
+    for (std::string request = conn.readRequest(); !request.empty(); request = conn.readRequest()) {
+      // "GET /path HTTP/1.1"
+      const std::size_t from = request.find(' ') + 1;
+      const std::string answer = c.answer(request.substr(from, request.find(' ', from) - from));
+      // A redirect keeps the connection; the stream ends with it.
+      if (!conn.send(answer) || answer.rfind("HTTP/1.1 302", 0) != 0) return;
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  auto decoder = OpenUrlDecoder(server.url("/r0"), UrlOptions{});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
+  if (c.outcome == Outcome::Refused) {
+    EXPECT_EQ(decoder, nullptr);
+    return;
+  }
+  ASSERT_NE(decoder, nullptr);
+  const nettest::Drained drained = nettest::Drain(*decoder, 10.0);
+  EXPECT_TRUE(drained.ended);
+  EXPECT_GT(drained.frames, 11u * 44100u);  // the 12.5 s sent, less the decoder's start
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, HostileServer, ::testing::Range<std::size_t>(0, HostileCases().size()),
+                         [](const auto& info) { return std::string(HostileCases()[info.param].name); });
 
 TEST(BadServer, RefusedConnectionFailsAtOnce) {
   // A port that was free a moment ago: nothing listens there.

@@ -50,7 +50,7 @@ TEST(EndToEnd, GeneratedWavPlaysAndTheTimeAdvances) {
   WriteSineWav(wav, 4);
 
   const auto library = CreateAudioLibrary();
-  ui::TFormPlayer form(*library, {wav});
+  ui::TFormPlayer form(*library, {QFile::encodeName(wav).toStdString()});
   form.setExecutableDir(dir.path());
   form.setClosingPause([] {});
   form.show();

@@ -18,6 +18,7 @@
 #include "AnsweringDialogs.h"
 #include "QtTestApp.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "ui/NativeName.h"
 #include "ui/UserMessages.h"
 #include "ui/main.h"
 #include "ui/widgets/DesignScale.h"
@@ -48,7 +49,11 @@ class FormFixture : public ::testing::Test {
   }
 
   ui::TFormPlayer& Start(const QStringList& arguments = {}) {
-    form_ = std::make_unique<ui::TFormPlayer>(lib_, arguments, &messages_, &dialogs_);
+    return StartWithNames(ui::ToPlayerNames(arguments));
+  }
+  // With command-line names as the system gives them (bytes).
+  ui::TFormPlayer& StartWithNames(const std::vector<std::string>& names) {
+    form_ = std::make_unique<ui::TFormPlayer>(lib_, names, &messages_, &dialogs_);
     form_->setExecutableDir(dir_.path());
     form_->setClosingPause([this] { ++pauses_; });
     return *form_;

@@ -267,7 +267,7 @@ class MiniPanelButtonTest : public MiniPanelTest,
     for (const QString& song : songs) {
       w.lib.AddStreamFile(QDir(dir_.path()).filePath(song).toStdString(), fakes::BytesOfMs(60000));
     }
-    w.form = std::make_unique<ui::TFormPlayer>(w.lib, QStringList{list}, &w.messages);
+    w.form = std::make_unique<ui::TFormPlayer>(w.lib, ui::ToPlayerNames(QStringList{list}), &w.messages);
     w.form->setExecutableDir(dir_.path());
     w.panel = std::make_unique<ui::TfrmDugmad>(*w.form);
     w.form->setMiniPanel(w.panel.get());

@@ -17,6 +17,7 @@
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audiolib/Fixtures.h"
 #include "net/LoopbackServer.h"
+#include "ui/NativeName.h"
 #include "ui/main.h"
 
 namespace tonaro::test {
@@ -48,7 +49,7 @@ class StartupArgumentTest : public ::testing::Test {
   }
 
   std::unique_ptr<ui::TFormPlayer> Start(const QString& argument) {
-    auto form = std::make_unique<ui::TFormPlayer>(*library_, QStringList{argument});
+    auto form = std::make_unique<ui::TFormPlayer>(*library_, ui::ToPlayerNames(QStringList{argument}));
     form->setExecutableDir(dir_.path());
     form->setClosingPause([] {});
     return form;

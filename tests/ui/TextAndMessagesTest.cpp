@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "QtTestApp.h"
+#include "ui/CommandLine.h"
 #include "ui/ListFolder.h"
 #include "ui/NativeName.h"
 #include "ui/TextDecoding.h"
@@ -54,6 +55,17 @@ TEST(ErrorReport, FailingHandlerIsReportedAndTheCallerCarriesOn) {
   ASSERT_EQ(messages.errors.size(), 1u);
   EXPECT_EQ(messages.errors[0], "Nema datoteke.");
   EXPECT_TRUE(after);
+}
+
+TEST(CommandLineNames, AreTheArgumentsAfterTheProgramAsTheSystemGaveThem) {
+  char program[] = "tonaro";
+  char notUtf8[] = "/m/\x8A" "est\xE8.wav";
+  char utf8[] = "/m/Pesma \xC4\x8D.mp3";
+  char address[] = "http://radio.example/live";
+  char* argv[] = {program, notUtf8, utf8, address, nullptr};
+  EXPECT_EQ(CommandLineNames(4, argv),
+            (std::vector<std::string>{notUtf8, utf8, address}));
+  EXPECT_TRUE(CommandLineNames(1, argv).empty());
 }
 
 TEST(ToPlayerName, LocalPathsInNativeSeparatorsAddressesUnchanged) {

@@ -114,6 +114,46 @@ TEST(CaptionStripTest, ShowsPlainTextElidedBeforeTheButtons) {
             strip.minimiseButtonRect().left());
 }
 
+struct HostileTitle {
+  const char* what;
+  QString title;
+  QString shownStart;  // what the strip shows first
+  bool elided;
+};
+
+// Titles from files and streams: one plain line, elided, whatever they hold.
+TEST(CaptionStripTest, HostileTitlesShowAsOnePlainElidedLine) {
+  const HostileTitle cases[] = {
+      {"10 KB", QString(10 * 1024, QLatin1Char('x')) + " - Tonaro", "xxxxxxxx", true},
+      {"markup", "<img src=/home/u/x.png> - Tonaro", "<img src=/home/u/x.png> - Tonaro", false},
+      {"right-to-left override", QStringLiteral("Pesma \u202Eoranot - Tonaro"),
+       "Pesma oranot - Tonaro", false},
+      {"isolates and embeddings", QStringLiteral("a\u2067b\u2069c\u202Bd\u202C - Tonaro"),
+       "abcd - Tonaro", false},
+      {"newlines", "Prvi red\nDrugi red\r\nTreći - Tonaro", QStringLiteral("Prvi red Drugi red  Treći - Tonaro"), false},
+      {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c - Tonaro"), "a b c - Tonaro", false},
+      {"tabs and other controls", QString("a\tb") + QChar(0x1B) + "[31mc - Tonaro", "a b [31mc - Tonaro", false},
+      {"many lines", QString("red\n").repeated(2000) + " - Tonaro", "red red red", true},
+  };
+  CaptionStrip strip;
+  strip.resize(250, 15);
+  QFont bold = strip.font();
+  for (const HostileTitle& c : cases) {
+    strip.setText(c.title);
+    const QString shown = strip.shownText();
+    EXPECT_EQ(strip.text(), c.title) << c.what;
+    EXPECT_TRUE(shown.startsWith(c.shownStart)) << c.what << ": " << shown.toStdString();
+    EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.elided) << c.what;
+    for (const QChar ch : shown) {
+      EXPECT_NE(ch.category(), QChar::Other_Control) << c.what;
+      EXPECT_NE(ch.category(), QChar::Separator_Line) << c.what;
+      EXPECT_NE(ch.category(), QChar::Separator_Paragraph) << c.what;
+      EXPECT_NE(ch.direction(), QChar::DirRLO) << c.what;
+    }
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), strip.minimiseButtonRect().left()) << c.what;
+  }
+}
+
 TEST(CaptionStripTest, TextSetBeforeTheFirstPaintIsMeasuredByIt) {
   // Texts given before anything has measured them (as at start-up) and texts given after.
   const QString texts[] = {"Tonaro - Tonaro",

@@ -19,6 +19,24 @@ constexpr int kTextPixels = 11;  // fits the 15-unit strip
 constexpr QRgb kHotRgb = 0xCCCCCC;
 constexpr QRgb kPressedRgb = 0xB4B4B4;
 
+// Titles come from files and streams: one plain line, whatever they hold.
+// Line breaks and other controls become blanks; the bidirectional embeddings,
+// overrides and isolates go, so that a title cannot turn the rest of the
+// caption around.
+QString OneLine(const QString& text) {
+  QString line;
+  line.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) continue;
+    const QChar::Category category = c.category();
+    const bool breaks = category == QChar::Other_Control || category == QChar::Separator_Line ||
+                        category == QChar::Separator_Paragraph;
+    line += breaks ? QChar(u' ') : c;
+  }
+  return line;
+}
+
 }  // namespace
 
 CaptionStrip::CaptionStrip(QWidget* parent, Buttons buttons) : QWidget(parent), buttons_(buttons) {
@@ -100,12 +118,7 @@ QString CaptionStrip::shownText() const {
 
 void CaptionStrip::elide() const {
   measured_ = true;
-  // Titles come from files and streams: one plain line, whatever they hold.
-  QString line = text_;
-  for (QChar& c : line) {
-    if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
-  }
-  shown_ = fontMetrics().elidedText(line, Qt::ElideRight, textRect().width());
+  shown_ = fontMetrics().elidedText(OneLine(text_), Qt::ElideRight, textRect().width());
 }
 
 void CaptionStrip::rebuildBackground() {

@@ -21,16 +21,16 @@ constexpr int kBitRates[2][3][16] = {
 };
 constexpr int kSampleRates[3] = {44100, 48000, 32000};
 
-bool SameStream(const MpegFrameHeader& a, const MpegFrameHeader& b) {
-  return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
-}
-
 bool IsTrailingTag(const std::uint8_t* p, std::size_t left) {
   return (left >= 3 && std::memcmp(p, "TAG", 3) == 0) ||
          (left >= 8 && std::memcmp(p, "APETAGEX", 8) == 0);
 }
 
 }  // namespace
+
+bool SameMpegStream(const MpegFrameHeader& a, const MpegFrameHeader& b) {
+  return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
+}
 
 std::optional<MpegFrameHeader> ParseMpegFrameHeader(const std::uint8_t* p) {
   if (p[0] != 0xFF || (p[1] & 0xE0) != 0xE0) {
@@ -94,7 +94,7 @@ std::optional<std::size_t> FindMpegFrames(const std::uint8_t* data, std::size_t 
         break;
       }
       const auto header = ParseMpegFrameHeader(data + next);
-      if (!header || !SameStream(*first, *header)) {
+      if (!header || !SameMpegStream(*first, *header)) {
         frames = 0;
         break;
       }

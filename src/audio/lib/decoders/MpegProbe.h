@@ -1,7 +1,8 @@
 #pragma once
 
 // Recognises MPEG audio (layers 1-3) by its frame headers, strictly enough
-// that random data is not taken for it.
+// that random data is not taken for it. The one frame-header parser of the
+// library: local files and network streams are both recognised with it.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,9 @@ struct MpegFrameHeader {
 // Parses the four bytes at `p`; nullopt for anything but a valid header
 // (free-format frames, reserved values).
 std::optional<MpegFrameHeader> ParseMpegFrameHeader(const std::uint8_t* p);
+
+// Frames of one stream share version, layer and sample rate.
+bool SameMpegStream(const MpegFrameHeader& a, const MpegFrameHeader& b);
 
 // Size of an ID3v2 tag at the start of `data` (header, body and footer), or 0.
 std::size_t Id3v2TagSize(const std::uint8_t* data, std::size_t size);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "audio/lib/decoders/MpegProbe.h"
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -38,47 +40,21 @@ StreamCodec CodecFromContentType(std::string_view type) {
   return StreamCodec::Unknown;
 }
 
-unsigned MpegFrameLength(const unsigned char* h) {
-  if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) return 0;
-  const int version = (h[1] >> 3) & 3;  // 0: 2.5, 1: reserved, 2: 2, 3: 1
-  const int layer = (h[1] >> 1) & 3;    // 1: III, 2: II, 3: I, 0: reserved
-  const int bitrateIndex = (h[2] >> 4) & 15;
-  const int rateIndex = (h[2] >> 2) & 3;
-  const int padding = (h[2] >> 1) & 1;
-  if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return 0;
-  if ((h[3] & 3) == 2) return 0;  // reserved emphasis
-
-  static constexpr int kBitrates[5][15] = {
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // v1 layer I
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // v1 layer II
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // v1 layer III
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // v2 layer I
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // v2 layers II, III
-  };
-  static constexpr int kRates[3] = {44100, 48000, 32000};
-  const bool v1 = version == 3;
-  const int divisor = version == 3 ? 1 : (version == 2 ? 2 : 4);
-  const int rate = kRates[rateIndex] / divisor;
-  const int table = v1 ? (3 - layer) : (layer == 3 ? 3 : 4);
-  const long bitsPerSecond = kBitrates[table][bitrateIndex] * 1000L;
-  if (layer == 3) return static_cast<unsigned>((12 * bitsPerSecond / rate + padding) * 4);
-  const long factor = (layer == 1 && !v1) ? 72 : 144;
-  return static_cast<unsigned>(factor * bitsPerSecond / rate + padding);
-}
-
 StreamCodec SniffCodec(std::string_view bytes) {
   if (StartsWith(bytes, "OggS")) return StreamCodec::Vorbis;
   if (StartsWith(bytes, "ID3")) return StreamCodec::Mpeg;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t size = bytes.size();
   for (std::size_t start = 0; start < kSyncSearch && start + 4 <= size; ++start) {
+    const auto first = ParseMpegFrameHeader(data + start);
+    if (!first) continue;
     std::size_t pos = start;
     int frames = 0;
     while (frames < kFramesInARow && pos + 4 <= size) {
-      const unsigned length = MpegFrameLength(data + pos);
-      if (length == 0) break;
+      const auto header = ParseMpegFrameHeader(data + pos);
+      if (!header || !SameMpegStream(*first, *header)) break;
       ++frames;
-      pos += length;
+      pos += header->frameBytes;
     }
     // A short file may hold fewer frames than we ask for; all of it must fit.
     if (frames == kFramesInARow || (frames > 0 && pos == size)) return StreamCodec::Mpeg;

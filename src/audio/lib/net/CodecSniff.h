@@ -18,11 +18,8 @@ enum class StreamCodec {
 StreamCodec CodecFromContentType(std::string_view contentType);
 
 // Looks at the first bytes of a stream: "OggS", an ID3v2 tag, or MPEG frames
-// that follow each other. Gives Unknown when the bytes match nothing.
+// of one stream that follow each other (read with the local-file probe's
+// frame parser). Gives Unknown when the bytes match nothing.
 StreamCodec SniffCodec(std::string_view firstBytes);
-
-// Length in bytes of the MPEG audio frame whose 4-byte header starts at `h`,
-// or 0 when those bytes are no valid frame header.
-unsigned MpegFrameLength(const unsigned char* h);
 
 }  // namespace tonaro::audiolib

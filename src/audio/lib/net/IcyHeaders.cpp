@@ -49,6 +49,16 @@ std::uint64_t LeadingNumber(std::string_view s, std::size_t* digits) {
 
 bool HeaderCollector::addLine(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  // In the tag block a NUL ends a line and an empty line ends the block: a
+  // NUL sent inside a header line must not cut it or hide the lines after it.
+  std::string clean;
+  if (line.find('\0') != std::string_view::npos) {
+    for (char c : line) {
+      if (c != '\0') clean.push_back(c);
+    }
+    if (clean.empty()) return true;
+    line = clean;
+  }
   if (StartsWith(line, "HTTP/") || StartsWith(line, "ICY ")) {
     lines_.clear();
     bytes_ = 0;

@@ -16,6 +16,8 @@ namespace tonaro::audiolib {
 // Collects the header lines of the latest response. A status line ("HTTP/..."
 // or "ICY ...") starts a new response, so after a redirect only the final
 // answer is kept. Lines outside a response (FTP server replies) are ignored.
+// NUL bytes are dropped from lines and a line of nothing but NULs is skipped,
+// so that the tag block holds every line and no empty one before its end.
 class HeaderCollector {
  public:
   // A hostile server must not make us keep megabytes of headers.

@@ -51,7 +51,7 @@ StreamFacts FactsOf(mpg123_handle* h, std::int64_t byteLength) {
 
 }  // namespace
 
-void DecodeMpegStream(ByteSource& in, std::int64_t byteLength, PcmSink& out) {
+void DecodeMpegStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
   Handle h = OpenFeed();
   if (!h) return;
   // With the size known, mpg123 can tell the length from the first frames.

@@ -1,6 +1,6 @@
 #pragma once
 
-// Decoding loops for network streams. Each pulls bytes from a ByteSource
+// Decoding loops for network streams. Each pulls bytes from a ByteStream
 // (which may wait for the network) and hands decoded frames to a PcmSink
 // until the bytes end, the sink refuses more, or the data is hopeless. They
 // run on the stream's own decoder thread, never on the library's.
@@ -13,9 +13,11 @@
 
 namespace tonaro::audiolib {
 
-class ByteSource {
+// The bytes of a network stream, read in order. (Local files are read through
+// the random-access ByteSource of the file decoders, a different thing.)
+class ByteStream {
  public:
-  virtual ~ByteSource() = default;
+  virtual ~ByteStream() = default;
   // Up to `max` bytes, waiting for some; 0 means the stream is over.
   virtual std::size_t read(char* out, std::size_t max) = 0;
 };
@@ -38,7 +40,7 @@ class PcmSink {
 };
 
 // `byteLength`: size of the whole stream when known (a file), else -1.
-void DecodeMpegStream(ByteSource& in, std::int64_t byteLength, PcmSink& out);
-void DecodeVorbisStream(ByteSource& in, std::int64_t byteLength, PcmSink& out);
+void DecodeMpegStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
+void DecodeVorbisStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 
 }  // namespace tonaro::audiolib

@@ -26,7 +26,7 @@ constexpr std::chrono::seconds kFirstBlockWait{2};
 constexpr std::chrono::milliseconds kStillAsking{1000};
 
 // Reads what the sniffer looked at first, then the rest of the queue.
-class PrefixedSource final : public ByteSource {
+class PrefixedSource final : public ByteStream {
  public:
   PrefixedSource(std::string prefix, ByteFifo& rest) : prefix_(std::move(prefix)), rest_(rest) {}
   std::size_t read(char* out, std::size_t max) override {

@@ -12,7 +12,7 @@ namespace {
 constexpr int kReadFrames = 4096;
 
 std::size_t ReadBytes(void* out, std::size_t size, std::size_t count, void* source) {
-  return static_cast<ByteSource*>(source)->read(static_cast<char*>(out), size * count) / (size ? size : 1);
+  return static_cast<ByteStream*>(source)->read(static_cast<char*>(out), size * count) / (size ? size : 1);
 }
 
 // A network stream cannot seek: no seek or tell, as vorbisfile's stream-only
@@ -40,7 +40,7 @@ std::string SongOf(vorbis_comment* vc) {
 
 }  // namespace
 
-void DecodeVorbisStream(ByteSource& in, std::int64_t byteLength, PcmSink& out) {
+void DecodeVorbisStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
   OggVorbis_File vf;
   if (ov_open_callbacks(&in, &vf, nullptr, 0, kStreamOnly) != 0) return;
   std::vector<float> interleaved;
