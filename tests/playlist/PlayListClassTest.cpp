@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "[playlist]\nFile1=\"a b.mp3\"\nTitle1=' quoted '\nLength1=\"7'\n"
                 "File2=b.mp3\nTitle2=\"\nNumberOfEntries=2\n",
                 {{"{dir}a b.mp3", " quoted ", "\"7'"}, {"{dir}b.mp3", "\"", "0"}}},
-        PlsCase{"LongValueCutTo2047",
-                "[playlist]\nFile1=a\nTitle1=" + kLong + "\nNumberOfEntries=1\n",
-                {{"{dir}a", std::string(2047, 'x'), "0"}}},
+        PlsCase{"LongValuesReadWhole",
+                "[playlist]\nFile1=" + kLong + "\nTitle1=" + kLong + "\nNumberOfEntries=1\n",
+                {{"{dir}" + kLong, kLong, "0"}}},
         PlsCase{"CountAbsent", "[playlist]\nFile1=a.mp3\n", {}},
         PlsCase{"CountNotANumber", "[playlist]\nFile1=a.mp3\nNumberOfEntries=abc\n", {}},
         PlsCase{"CountWithTrailingText", "[playlist]\nFile1=a.mp3\nNumberOfEntries=1x\n", {}},
@@ -166,17 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // One key with a huge entry number must not make a tiny file claim two
-// thousand million entries: the count stays within the file's size.
-TEST(PlsLoad, CountNeverExceedsTheFileSize) {
+// thousand million entries: the count stays within a few thousand.
+TEST(PlsLoad, HugeEntryNumberInATinyFileIsBounded) {
   TempFolder dir;
   const std::string pls = dir.File("x.pls");
-  const std::string text = "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n";
+  WriteFile(pls, "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n");
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  ASSERT_GE(list.Count(), 2);
+  ASSERT_LE(list.Count(), 5000);
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
+  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+}
+
+// The bound is on entries that no key names, not on the file's size: every
+// entry that a key names survives, however small the file.
+TEST(PlsLoad, EveryEntryPresentSurvives) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  const std::string text = "[playlist]\nFile1=a.mp3\nFile60=z.mp3\nNumberOfEntries=60\n";
+  ASSERT_EQ(text.size(), 55u);
   WriteFile(pls, text);
   TPlaylist list = PosixList();
   ASSERT_TRUE(list.LoadPLS(pls, true));
-  ASSERT_EQ(list.Count(), static_cast<int>(text.size()));
-  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
-  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+  ASSERT_EQ(list.Count(), 60);
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a.mp3", "a", "0"}));
+  EXPECT_EQ(Entries(list)[30], (Entry{dir.Prefix(), "", "0"}));
+  EXPECT_EQ(Entries(list)[59], (Entry{dir.Prefix() + "z.mp3", "z", "0"}));
 }
 
 // Megabytes of line breaks and a line of megabytes around the keys: read
@@ -193,7 +209,7 @@ TEST(PlsLoad, HugeBlankRunsAndLongLines) {
   TPlaylist list = PosixList();
   ASSERT_TRUE(list.LoadPLS(pls, true));
   EXPECT_EQ(Entries(list),
-            (std::vector<Entry>{{dir.Prefix() + "a.mp3", std::string(2047, 't'), "0"}}));
+            (std::vector<Entry>{{dir.Prefix() + "a.mp3", std::string(5000, 't'), "0"}}));
   list.Add("b.mp3", "B");
   ASSERT_TRUE(list.SavePLS(pls));
   const std::string saved = ReadFile(pls);
@@ -457,13 +473,16 @@ TEST(PlsSave, LengthsAndBlanksRoundTrip) {
   list.Add(" /m/c.mp3 ", " Artist ");
   const std::string saved = dir.File("saved.pls");
   ASSERT_TRUE(list.SavePLS(saved));
-  EXPECT_NE(ReadFile(saved).find("File3= /m/c.mp3 \r\nTitle3= Artist \r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(saved).find("File3=\" /m/c.mp3 \"\r\nTitle3=\" Artist \"\r\n"),
+            std::string::npos);
 
+  // The title keeps its blanks; the name, never a full path with blanks
+  // around it, is trimmed as every name read from a list is.
   TPlaylist again = PosixList();
   ASSERT_TRUE(again.LoadPLS(saved, true));
-  EXPECT_EQ(Entries(again),
-            (std::vector<Entry>{
-                {"/m/a.mp3", "A", "-1"}, {"/m/b.mp3", "B", "215"}, {"/m/c.mp3", "Artist", "0"}}));
+  EXPECT_EQ(Entries(again), (std::vector<Entry>{{"/m/a.mp3", "A", "-1"},
+                                                {"/m/b.mp3", "B", "215"},
+                                                {"/m/c.mp3", " Artist ", "0"}}));
 }
 
 TEST(PlsSave, LineBreaksInTitlesAndNamesCannotInjectKeys) {
@@ -473,11 +492,13 @@ TEST(PlsSave, LineBreaksInTitlesAndNamesCannotInjectKeys) {
   list.Add("/m/a.mp3\nFile2=/etc/passwd", "Song\r\nNumberOfEntries=2\rTitle2=evil");
   ASSERT_TRUE(list.SavePLS(pls));
   EXPECT_EQ(ReadFile(pls),
-            "[playlist]\r\nFile1=/m/a.mp3 File2=/etc/passwd\r\n"
+            "[playlist]\r\nFile1=file:///m/a.mp3%0AFile2%3D/etc/passwd\r\n"
             "Title1=Song  NumberOfEntries=2 Title2=evil\r\nLength1=0\r\nNumberOfEntries=1\r\n");
+  // The name, a legal one, comes back whole; the title shows on one line.
   TPlaylist again = PosixList();
   ASSERT_TRUE(again.LoadPLS(pls, true));
-  EXPECT_EQ(again.Count(), 1);
+  EXPECT_EQ(Entries(again), (std::vector<Entry>{{"/m/a.mp3\nFile2=/etc/passwd",
+                                                 "Song  NumberOfEntries=2 Title2=evil", "0"}}));
 }
 
 TEST(PlsSave, KeepsPermissionsAndLeavesNoTemporaryFile) {
@@ -661,7 +682,9 @@ TEST(PlsSave, NumbersIgnoreTheLocale) {
       break;
     }
   }
-  if (chosen == nullptr) GTEST_SKIP() << "no locale with other separators installed";
+  // scripts/setup-deps generates de_DE.UTF-8, so that this runs wherever the
+  // tests are run the documented way.
+  ASSERT_NE(chosen, nullptr) << "no German or Serbian locale: run scripts/setup-deps";
   const std::locale previousGlobal = std::locale::global(std::locale(chosen));
 
   TempFolder dir;
