@@ -259,6 +259,42 @@ TEST(PlsLoad, UnreadableFileIsAFailure) {
   EXPECT_EQ(list.Count(), 0);
 }
 
+// A list file that is not a regular file is a failed read, at once: a FIFO
+// named x.m3u used to block loading and saving for ever, a link to
+// /dev/zero to eat memory. Each call runs in a child process that is
+// stopped after 10 s or 1 GiB, so a fault that came back fails the test.
+TEST(ListFiles, NotRegularFilesFailAtOnce) {
+  enum Op { kLoadPls, kLoadM3u, kSavePls };
+  for (const char* kind : {"fifo", "zero"}) {
+    for (Op op : {kLoadPls, kLoadM3u, kSavePls}) {
+      TempFolder dir;
+      const std::string name = dir.File(op == kLoadM3u ? "x.m3u" : "x.pls");
+      if (std::string(kind) == "fifo") {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", name);
+      }
+      std::optional<int> result = test::RunBounded([&] {
+        TPlaylist list = PosixList();
+        list.Add("/m/keep.mp3", "Keep");
+        bool ok = false;
+        if (op == kLoadPls) ok = list.LoadPLS(name, false);
+        if (op == kLoadM3u) ok = list.LoadM3U(name, false);
+        if (op == kSavePls) {
+          ok = list.SavePLS(name);
+          if (list.LastError() != std::system_category().message(EINVAL)) return 3;
+        }
+        // A failed read adds nothing and keeps what was there.
+        if (list.Count() != 1) return 2;
+        return ok ? 1 : 0;
+      });
+      ASSERT_TRUE(result.has_value()) << kind << " " << op << ": hung or ate memory";
+      EXPECT_EQ(*result, 0) << kind << " " << op;
+      EXPECT_FALSE(std::filesystem::is_regular_file(name)) << kind << " " << op;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- M3U reading
 
 struct M3uCase {
