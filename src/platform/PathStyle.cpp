@@ -46,8 +46,8 @@ std::string PercentDecode(std::string_view s) {
 
 // Bytes that stand for themselves in the path of a "file://" address.
 bool IsUnreservedInPath(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 std::string FileUri(std::string_view path) {

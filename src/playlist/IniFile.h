@@ -7,9 +7,9 @@
 // (space, tab) around keys and values are ignored; a value in a matching
 // pair of double or single quotes is taken without them; a value ends at a
 // NUL byte. Values are read whole: the file's size is their only bound.
-// Lines end at CR LF, LF or a lone CR. A line whose trimmed form starts with ";" is a comment; a line
-// without "=" is ignored. When a section name or a key occurs twice, the
-// first one counts (for reading and for writing).
+// Lines end at CR LF, LF or a lone CR. A line whose trimmed form starts with ";" is a comment; a
+// line without "=" is ignored. When a section name or a key occurs twice, the first one counts (for
+// reading and for writing).
 //
 // Writing: Set() replaces a key's line where it stands; a key not yet
 // present goes after the last non-blank line of its section; a section not

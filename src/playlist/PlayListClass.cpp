@@ -189,9 +189,9 @@ bool TPlaylist::LoadPLS(const std::string& FileName, bool Clear) {
   // so the count is also bounded by the keys present, generously enough
   // that every entry of a list with gaps survives, but so that one key with
   // a huge n cannot make a tiny file claim millions of entries.
-  const std::uint64_t count =
-      std::min<std::uint64_t>({keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest,
-                keys.entryKeys.size() * kEntriesPerKey + kEntriesWithoutKeys});
+  const std::uint64_t count = std::min<std::uint64_t>(
+      {keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest,
+       keys.entryKeys.size() * kEntriesPerKey + kEntriesWithoutKeys});
   const EntryKeyLines lines = FirstEntryKeyLines(keys, static_cast<std::size_t>(count));
   const std::size_t total = FFiles.size() + static_cast<std::size_t>(count);
   FFiles.reserve(total);
@@ -216,8 +216,7 @@ bool TPlaylist::LoadM3U(const std::string& FileName, bool Clear) {
   if (!ReadWholeFile(FileName, bytes).ok) return false;
   for (M3uEntry& entry : ParseM3u(bytes)) {
     std::string file = ResolvePath(entry.path);
-    std::string title =
-        entry.title ? std::move(*entry.title) : DefaultTitle(file, pathStyle_);
+    std::string title = entry.title ? std::move(*entry.title) : DefaultTitle(file, pathStyle_);
     Append(std::move(file), std::move(title), "0");
   }
   return true;

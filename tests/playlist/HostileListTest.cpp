@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HostileList,
     ::testing::Values(
         // Read whole: the file's size is the only bound of a value.
-        HostileCase{"MegabyteValues",
-                    "x.pls",
-                    "[playlist]\nFile1=/m/" + kMegabyte + "\nTitle1=" + kMegabyte +
-                        "\nNumberOfEntries=1\n",
-                    {{"/m/" + kMegabyte, kMegabyte}}},
+        HostileCase{
+            "MegabyteValues",
+            "x.pls",
+            "[playlist]\nFile1=/m/" + kMegabyte + "\nTitle1=" + kMegabyte + "\nNumberOfEntries=1\n",
+            {{"/m/" + kMegabyte, kMegabyte}}},
         HostileCase{"ExtinfTitleOf64K",
                     "x.m3u",
                     "#EXTM3U\n#EXTINF:1," + k64K + "\n/m/a.mp3\n",
@@ -176,13 +176,17 @@ TEST(HostileList, MillionLinesInLinearTimeAndBoundedMemory) {
   };
   const Kind kinds[] = {
       {".m3u", [](int i) { return "/m/" + std::to_string(i) + ".mp3\n"; }},
-      {".pls", [](int i) {
+      {".pls",
+       [](int i) {
          // One entry is three lines.
          const std::string n = std::to_string(i / 3 + 1);
          switch (i % 3) {
-           case 0: return "File" + n + "=/m/" + n + ".mp3\n";
-           case 1: return "Title" + n + "=Song " + n + "\n";
-           default: return "Length" + n + "=-1\n";
+           case 0:
+             return "File" + n + "=/m/" + n + ".mp3\n";
+           case 1:
+             return "Title" + n + "=Song " + n + "\n";
+           default:
+             return "Length" + n + "=-1\n";
          }
        }},
   };
@@ -190,7 +194,8 @@ TEST(HostileList, MillionLinesInLinearTimeAndBoundedMemory) {
     auto make = [&](int lines) {
       std::string text = std::string(kind.ext) == ".pls" ? "[playlist]\n" : "";
       for (int i = 0; i < lines; ++i) text += kind.line(i);
-      if (std::string(kind.ext) == ".pls") text += "NumberOfEntries=" + std::to_string(lines / 3) + "\n";
+      if (std::string(kind.ext) == ".pls")
+        text += "NumberOfEntries=" + std::to_string(lines / 3) + "\n";
       const std::string name = dir.File(std::to_string(lines) + kind.ext);
       WriteFile(name, text);
       return std::pair{name, text.size()};

@@ -143,10 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"e", " "}},
                   "[s]\nq=\"\"Quoted\"\"\na=\" lead\"\r\nb=\"trail\t\"\r\n"
                   "c=\"'Round Midnight'\"\r\nd=\"\"\"\"\r\ne=\" \"\r\n"},
-        WriteCase{"OtherValuesWrittenAsTheyAre",
-                  "",
-                  {{"a", "\"half"}, {"b", "\"mixed'"}, {"c", "\""}, {"d", "in ner"}, {"e", "x\"y\"z"}},
-                  "[s]\r\na=\"half\r\nb=\"mixed'\r\nc=\"\r\nd=in ner\r\ne=x\"y\"z\r\n"},
+        WriteCase{
+            "OtherValuesWrittenAsTheyAre",
+            "",
+            {{"a", "\"half"}, {"b", "\"mixed'"}, {"c", "\""}, {"d", "in ner"}, {"e", "x\"y\"z"}},
+            "[s]\r\na=\"half\r\nb=\"mixed'\r\nc=\"\r\nd=in ner\r\ne=x\"y\"z\r\n"},
         WriteCase{"OtherBytesKept",
                   "\x01\xFF=\0\n[s]\n"s,
                   {{"a", "\xC5\xA1"}},
@@ -218,7 +219,8 @@ TEST(IniRandom, UntouchedFilesRoundTripAndSetKeysReadBack) {
 // Any value without a line break or NUL reads back exactly as it was set,
 // whatever blanks and quotes it starts or ends with.
 TEST(IniRandom, EverySetValueReadsBackExactly) {
-  static const std::string pieces[] = {" ", "\t", "\"", "'", "x", "=", ";", "[", "]", "\xC5\xA1", "\x01"};
+  static const std::string pieces[] = {" ", "\t", "\"", "'",        "x",   "=",
+                                       ";", "[",  "]",  "\xC5\xA1", "\x01"};
   std::mt19937 random(1412);
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int> length(0, 8);

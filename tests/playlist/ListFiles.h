@@ -11,16 +11,15 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <optional>
-#include <thread>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace tonaro::test {
 

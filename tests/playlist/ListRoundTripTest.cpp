@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"EdgeBlanksInTitleAndLength",
                       {"/m/a.mp3", " Artist\t", " 7 "},
                       "File1=/m/a.mp3\r\nTitle1=\" Artist\t\"\r\nLength1=\" 7 \"\r\n"},
-        RoundTripCase{"EmptyTitleAndLength", {"/m/a.mp3", "", ""},
+        RoundTripCase{"EmptyTitleAndLength",
+                      {"/m/a.mp3", "", ""},
                       "File1=/m/a.mp3\r\nTitle1=\r\nLength1=\r\n"},
         RoundTripCase{"TrailingBlankInName",
                       {"/music/a.mp3 ", "a", "0"},
@@ -111,15 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {"/m/a%41.mp3", "a", "0"},
                       "File1=/m/a%41.mp3\r\nTitle1=a\r\nLength1=0\r\n"},
         RoundTripCase{"BytesThatAreNotUtf8",
-                      {"/m/\x8A" "est\xE8.wav", "\xC3\x28\xFF", "0"},
-                      "File1=/m/\x8A" "est\xE8.wav\r\nTitle1=\xC3\x28\xFF\r\nLength1=0\r\n"},
+                      {"/m/\x8A"
+                       "est\xE8.wav",
+                       "\xC3\x28\xFF", "0"},
+                      "File1=/m/\x8A"
+                      "est\xE8.wav\r\nTitle1=\xC3\x28\xFF\r\nLength1=0\r\n"},
         RoundTripCase{"NetworkAddressKept",
                       {"http://radio.example/a b?x=\"1\"", "Radio", "-1"},
                       "File1=http://radio.example/a b?x=\"1\"\r\nTitle1=Radio\r\nLength1=-1\r\n"},
         RoundTripCase{"NameLongerThanTheOldCut",
                       {"/" + std::string(5000, 'd') + ".mp3", std::string(70000, 't'), "0"},
-                      "File1=/" + std::string(5000, 'd') + ".mp3\r\nTitle1=" +
-                          std::string(70000, 't') + "\r\nLength1=0\r\n"}),
+                      "File1=/" + std::string(5000, 'd') +
+                          ".mp3\r\nTitle1=" + std::string(70000, 't') + "\r\nLength1=0\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The losses found by fuzzing the load, save, load cycle: each list, loaded,
@@ -151,12 +155,12 @@ TEST(PlsRoundTrip, ListsFromElsewhereSurviveASave) {
 // loaded again, come back equal.
 TEST(PlsRoundTrip, RandomEntriesReadBackEqual) {
   static const std::string namePieces[] = {
-      "a", "/", "\\", " ", "\t", "\x01", "\x1F", "\x7F", "%", "%41", "%00", "\"", "'", "=",
-      ";", "[", "]", ".mp3", "..", "\xC5\xA1", "\xFF", "file://", "#", ":", "?"};
-  static const std::string textPieces[] = {"a", " ", "\t", "\"", "'", "=", ";", "[",
-                                           "]", "\x01", "\xC3\x28", "%20", "\\", "#"};
-  static const std::string prefixes[] = {"/", "/m/", "http://h/", "HTTPS://h/", "ftp://h/",
-                                         "file://host/"};
+      "a", "/", "\\", " ", "\t",   "\x01", "\x1F",     "\x7F", "%",       "%41", "%00", "\"", "'",
+      "=", ";", "[",  "]", ".mp3", "..",   "\xC5\xA1", "\xFF", "file://", "#",   ":",   "?"};
+  static const std::string textPieces[] = {"a", " ", "\t",   "\"",       "'",   "=",  ";",
+                                           "[", "]", "\x01", "\xC3\x28", "%20", "\\", "#"};
+  static const std::string prefixes[] = {"/",          "/m/",      "http://h/",
+                                         "HTTPS://h/", "ftp://h/", "file://host/"};
   std::mt19937 random(2026);
   std::uniform_int_distribution<std::size_t> namePiece(0, std::size(namePieces) - 1);
   std::uniform_int_distribution<std::size_t> textPiece(0, std::size(textPieces) - 1);

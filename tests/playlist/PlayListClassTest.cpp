@@ -516,9 +516,9 @@ TEST(PlsSave, LengthsAndBlanksRoundTrip) {
   // around it, is trimmed as every name read from a list is.
   TPlaylist again = PosixList();
   ASSERT_TRUE(again.LoadPLS(saved, true));
-  EXPECT_EQ(Entries(again), (std::vector<Entry>{{"/m/a.mp3", "A", "-1"},
-                                                {"/m/b.mp3", "B", "215"},
-                                                {"/m/c.mp3", " Artist ", "0"}}));
+  EXPECT_EQ(Entries(again),
+            (std::vector<Entry>{
+                {"/m/a.mp3", "A", "-1"}, {"/m/b.mp3", "B", "215"}, {"/m/c.mp3", " Artist ", "0"}}));
 }
 
 TEST(PlsSave, LineBreaksInTitlesAndNamesCannotInjectKeys) {
