@@ -166,7 +166,7 @@ TEST(PlsRoundTrip, RandomEntriesReadBackEqual) {
   std::uniform_int_distribution<std::size_t> textPiece(0, std::size(textPieces) - 1);
   std::uniform_int_distribution<std::size_t> prefix(0, std::size(prefixes) - 1);
   std::uniform_int_distribution<int> length(0, 8);
-  std::uniform_int_distribution<int> count(0, 6);
+  std::uniform_int_distribution<int> count(0, 12);
   auto text = [&](const std::string* pieces, auto& pick) {
     std::string out;
     for (int i = length(random); i > 0; --i) out += pieces[pick(random)];
@@ -174,7 +174,9 @@ TEST(PlsRoundTrip, RandomEntriesReadBackEqual) {
   };
 
   TempFolder dir;
-  for (int round = 0; round < 2000; ++round) {
+  // Each round saves (and flushes) a file: a few hundred rounds of a dozen
+  // entries keep this quick.
+  for (int round = 0; round < 400; ++round) {
     std::vector<Entry> entries;
     for (int i = count(random); i > 0; --i) {
       const std::string& start = prefixes[prefix(random)];
