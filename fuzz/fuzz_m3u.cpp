@@ -28,16 +28,31 @@ void Require(bool condition, const char* what) {
   }
 }
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::filesystem::path dir = base / ("tonaro-fuzz-m3u-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-  }();
-  return folder;
+// A folder of this process's own, in memory-backed storage where there is
+// one (saving flushes to disk, which a disk would make slow), removed when
+// the fuzzer ends.
+class Scratch {
+ public:
+  Scratch() {
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    path_ = base / ("tonaro-fuzz-m3u-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const Scratch& Folder() {
+  static const Scratch scratch;
+  return scratch;
 }
 
 struct Entries {
@@ -70,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const std::string m3u = Folder() + "in.m3u";
-  const std::string pls = Folder() + "out.pls";
+  const std::string m3u = Folder().File("in.m3u");
+  const std::string pls = Folder().File("out.pls");
   {
     std::ofstream out(m3u, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

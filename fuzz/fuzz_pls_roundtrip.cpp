@@ -42,18 +42,31 @@ Entries EntriesOf(const TPlaylist& list) {
   return e;
 }
 
-// A folder of this process's own in memory-backed storage: saving flushes
-// to disk, which a disk would make slow.
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                     ? std::filesystem::path("/dev/shm")
-                                     : std::filesystem::temp_directory_path();
-    std::filesystem::path dir = base / ("tonaro-fuzz-pls-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string() + "/";
-  }();
-  return folder;
+// A folder of this process's own, in memory-backed storage where there is
+// one (saving flushes to disk, which a disk would make slow), removed when
+// the fuzzer ends.
+class Scratch {
+ public:
+  Scratch() {
+    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    path_ = base / ("tonaro-fuzz-pls-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  std::string File(const char* name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+const Scratch& Folder() {
+  static const Scratch scratch;
+  return scratch;
 }
 
 void Write(const std::string& name, const std::uint8_t* data, std::size_t size) {
@@ -65,8 +78,8 @@ void Write(const std::string& name, const std::uint8_t* data, std::size_t size) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string source = Folder() + "in.pls";
-  const std::string fresh = Folder() + "fresh.pls";
+  const std::string source = Folder().File("in.pls");
+  const std::string fresh = Folder().File("fresh.pls");
   Write(source, data, size);
   std::filesystem::remove(fresh);
 
