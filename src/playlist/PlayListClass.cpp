@@ -24,8 +24,11 @@ namespace {
 constexpr std::string_view kSection = "playlist";
 constexpr std::uint64_t kIndexLimit = 0x7FFFFFFF;
 // The bound on a list's entry count: this many per entry key present, plus
-// a few thousand, whatever the highest entry number says.
-constexpr std::uint64_t kEntriesPerKey = 16;
+// a few thousand, whatever the highest entry number says. A key line takes
+// at least 7 bytes ("File1=" and its line end), so a list holds at most one
+// entry per 1.75 bytes of file: no more than the file's size allowed before,
+// while a list whose entries are mostly missing still keeps every one.
+constexpr std::uint64_t kEntriesPerKey = 4;
 constexpr std::uint64_t kEntriesWithoutKeys = 4096;
 
 int DigitValue(char c, int base) {
@@ -188,7 +191,8 @@ bool TPlaylist::LoadPLS(const std::string& FileName, bool Clear) {
   // Entries that no key names (gaps) cost memory but no bytes of the file,
   // so the count is also bounded by the keys present, generously enough
   // that every entry of a list with gaps survives, but so that one key with
-  // a huge n cannot make a tiny file claim millions of entries.
+  // a huge n cannot make a tiny file claim millions of entries, nor a large
+  // file of keys more entries than it has bytes.
   const std::uint64_t count = std::min<std::uint64_t>(
       {keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest,
        keys.entryKeys.size() * kEntriesPerKey + kEntriesWithoutKeys});

@@ -179,6 +179,21 @@ TEST(PlsLoad, HugeEntryNumberInATinyFileIsBounded) {
   EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
 }
 
+// Many keys repeated do not buy a huge entry number more room than the
+// file has bytes.
+TEST(PlsLoad, RepeatedKeysDoNotRaiseTheBoundBeyondTheFileSize) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  std::string text = "[playlist]\n";
+  for (int i = 0; i < 100000; ++i) text += "File1=\n";
+  text += "File2147483647=b\nNumberOfEntries=2147483647\n";
+  WriteFile(pls, text);
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  EXPECT_GE(list.Count(), 100000);
+  EXPECT_LE(static_cast<std::size_t>(list.Count()), text.size());
+}
+
 // The bound is on entries that no key names, not on the file's size: every
 // entry that a key names survives, however small the file.
 TEST(PlsLoad, EveryEntryPresentSurvives) {
