@@ -76,8 +76,6 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-}  // namespace
-
 // Why a file of this kind and size is not read as a list, or 0.
 int RefusalOf(const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return EISDIR;
@@ -85,6 +83,8 @@ int RefusalOf(const struct stat& st) {
   if (static_cast<std::uint64_t>(st.st_size) > kMaxListFileBytes) return EFBIG;
   return 0;
 }
+
+}  // namespace
 
 FileResult ReadWholeFile(const std::string& fileName, std::string& bytes) {
   bytes.clear();
