@@ -6,18 +6,19 @@
 // Reading: section and key names match in any ASCII letter case; blanks
 // (space, tab) around keys and values are ignored; a value in a matching
 // pair of double or single quotes is taken without them; a value ends at a
-// NUL byte. Values are read whole: the file's size is their only bound.
-// Lines end at CR LF, LF or a lone CR. A line whose trimmed form starts with ";" is a comment; a
-// line without "=" is ignored. When a section name or a key occurs twice, the first one counts (for
-// reading and for writing).
+// NUL byte and is otherwise read whole (the file's size is its only bound).
+// Lines end at CR LF, LF or a lone CR. A line whose trimmed form starts
+// with ";" is a comment; a line without "=" is ignored. When a section name
+// or a key occurs twice, the first one counts (for reading and for writing).
 //
 // Writing: Set() replaces a key's line where it stands; a key not yet
 // present goes after the last non-blank line of its section; a section not
 // yet present is added at the end. Every other line is kept byte for byte,
 // with its own line end. New lines end in CR LF. A value that starts or ends
 // with a blank, or that is wrapped in a matching pair of quotes, is written
-// in double quotes, so that reading gives back exactly what was set. A UTF-8 byte-order mark at
-// the start is skipped when parsing and never written back.
+// in double quotes, so that reading gives back exactly what was set. A UTF-8
+// byte-order mark at the start is skipped when parsing and never written
+// back.
 //
 // Keys are found through a hash index built on the first lookup by name;
 // KeyLines() walks a section in file order without it.
