@@ -1,19 +1,28 @@
 #pragma once
 
-// Text rules shared by the engine's address and tag tests: upper-casing
-// changes only the ASCII letters a to z, and trimming drops characters of
-// code 32 or below.
+// The program's one set of letter-case and trimming rules: every
+// case-insensitive comparison (address prefixes, file extensions, list and
+// tag keys, response headers) changes only the ASCII letters, whatever the
+// locale, and trimming drops characters of code 32 or below.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tonaro::ascii {
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 inline std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = Upper(c);
+  return out;
+}
+
+inline std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = Lower(c);
   return out;
 }
 
@@ -25,6 +34,18 @@ inline std::string_view Trim(std::string_view text) {
 
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (Upper(text[i]) != Upper(prefix[i])) return false;
+  }
+  return true;
+}
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
 }
 
 }  // namespace tonaro::ascii

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "audio/AsciiText.h"
+#include "audio/PlayableExtensions.h"
 #include "platform/PathStyle.h"
 
 namespace tonaro {
@@ -146,18 +147,35 @@ void TAudioEngine::SetGlobalVolume(std::int32_t Volume) {
 }
 
 bool TAudioEngine::IsPlayableFile(const std::string& Name) const {
-  static constexpr std::array<std::string_view, 12> kExtensions = {
-      ".MP1", ".MP2", ".MP3", ".WAV", ".OGG", ".MOD",
-      ".S3M", ".IT",  ".UMX", ".MO3", ".MTM", ".XM"};
   const std::string extension = ascii::Upper(platform::ExtensionOf(Name));
-  return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+  return std::find(kPlayableExtensions.begin(), kPlayableExtensions.end(), extension) !=
+         kPlayableExtensions.end();
 }
 
+namespace {
+
+// "mp1/mp2" for the description, "*.mp1;*.mp2" for the pattern.
+template <std::size_t N>
+std::string ExtensionList(const std::array<std::string_view, N>& extensions,
+                          std::string_view before, char separator) {
+  std::string out;
+  for (std::string_view extension : extensions) {
+    if (!out.empty()) out.push_back(separator);
+    out += before;
+    out += ascii::Lower(extension.substr(1));
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string TAudioEngine::GetFilter() const {
-  return "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm|"
-         "*.mp1;*.mp2;*.mp3;*.wav;*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm|"
-         "Streams (mp1/mp2/mp3/wav/ogg)|*.mp1;*.mp2;*.mp3;*.wav;*.ogg|"
-         "Trackers (mod/s3m/it/umx/mo3/mtm/xm)|*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm";
+  return ExtensionList(kPlayableExtensions, "", '/') + "|" +
+         ExtensionList(kPlayableExtensions, "*.", ';') + "|Streams (" +
+         ExtensionList(kStreamExtensions, "", '/') + ")|" +
+         ExtensionList(kStreamExtensions, "*.", ';') + "|Trackers (" +
+         ExtensionList(kTrackerExtensions, "", '/') + ")|" +
+         ExtensionList(kTrackerExtensions, "*.", ';');
 }
 
 void TAudioEngine::GetLevels(std::int32_t& Right, std::int32_t& Left) {

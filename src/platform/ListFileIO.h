@@ -20,7 +20,10 @@ struct FileResult {
 inline constexpr std::uint64_t kMaxListFileBytes = 256ull << 20;
 
 // Reads the whole file into `bytes` (left empty on failure). A missing file
-// fails with ENOENT; a folder fails like any file that cannot be read.
+// fails with ENOENT, a folder with EISDIR. Only regular files are read: a
+// FIFO, a device or a link to one fails with EINVAL without being read (and
+// without waiting for a writer). A file larger than kMaxListFileBytes fails
+// with EFBIG.
 FileResult ReadWholeFile(const std::string& fileName, std::string& bytes);
 
 // Replaces `fileName` with `bytes` so that readers see either the old or the

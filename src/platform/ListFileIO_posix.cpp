@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
@@ -75,27 +76,45 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Why a file of this kind and size is not read as a list, or 0.
+int RefusalOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxListFileBytes) return EFBIG;
+  return 0;
+}
+
 }  // namespace
 
 FileResult ReadWholeFile(const std::string& fileName, std::string& bytes) {
   bytes.clear();
-  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return Failure(errno);
+  // Looked at before opening, so that no device is ever opened; and opened
+  // without blocking, so that a FIFO put there in between does not wait for
+  // a writer before fstat() refuses it.
   struct stat st {};
+  if (::stat(fileName.c_str(), &st) != 0) return Failure(errno);
+  if (int refusal = RefusalOf(st)) return Failure(refusal);
+  FileDescriptor fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) return Failure(errno);
   if (::fstat(fd.get(), &st) != 0) return Failure(errno);
-  if (S_ISDIR(st.st_mode)) return Failure(EISDIR);
-  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (int refusal = RefusalOf(st)) return Failure(refusal);
+  if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[1 << 16];
+  auto fail = [&](int error) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return Failure(error);
+  };
   for (;;) {
     ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      int error = errno;
-      bytes.clear();
-      bytes.shrink_to_fit();
-      return Failure(error);
+      return fail(errno);
     }
+    // A file that grows while it is read (or one whose size the system
+    // does not know) still stops at the cap.
+    if (bytes.size() + static_cast<std::size_t>(got) > kMaxListFileBytes) return fail(EFBIG);
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   return Success();

@@ -1,5 +1,7 @@
 #include "platform/PathStyle.h"
 
+#include "audio/AsciiText.h"
+
 namespace tonaro::platform {
 
 namespace {
@@ -14,22 +16,6 @@ std::size_t NameStart(std::string_view path, PathStyle style) {
     if (IsSeparator(path[i - 1], style)) return i;
   }
   return 0;
-}
-
-char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
-  if (text.size() < upperPrefix.size()) return false;
-  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-    if (AsciiUpper(text[i]) != upperPrefix[i]) return false;
-  }
-  return true;
-}
-
-std::string_view TrimControl(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
 }
 
 int HexValue(char c) {
@@ -58,6 +44,41 @@ std::string PercentDecode(std::string_view s) {
   return out;
 }
 
+// Bytes that stand for themselves in the path of a "file://" address.
+bool IsUnreservedInPath(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+std::string FileUri(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  out.reserve(out.size() + path.size() * 3);
+  for (char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (IsUnreservedInPath(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
+// Whether a full POSIX name comes back from its plain form: nothing is
+// trimmed off its end, no "\" turns into "/", and no control byte (which
+// the list file cannot hold in every case) is in it.
+bool PlainFormCarries(std::string_view path) {
+  if (static_cast<unsigned char>(path.back()) <= 32) return false;
+  for (char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || ch == '\\') return false;
+  }
+  return true;
+}
+
 std::string ResolveWindows(std::string_view p, std::string_view list) {
   if (p.size() >= 1 && p[0] == '\\') {
     // "\\server\share\..." is already a full name; joining it to the list's
@@ -79,11 +100,11 @@ std::string ResolvePosix(std::string_view raw, std::string_view list) {
     if (c == '\\') c = '/';
   }
   if (!p.empty() && p[0] == '/') return p;
-  if (StartsWithNoCase(p, "FILE://")) {
+  if (ascii::StartsWithNoCase(p, "FILE://")) {
     std::string_view rest = std::string_view(p).substr(7);
     // file://host/path: only the local host (empty or "localhost") names a
     // file here; any other host is left as written and simply fails to open.
-    if (StartsWithNoCase(rest, "LOCALHOST/")) rest.remove_prefix(9);
+    if (ascii::StartsWithNoCase(rest, "LOCALHOST/")) rest.remove_prefix(9);
     if (!rest.empty() && rest[0] == '/') return PercentDecode(rest);
     return p;
   }
@@ -121,15 +142,22 @@ std::string TitleFromPath(std::string_view path, PathStyle style) {
 }
 
 bool HasNetworkPrefix(std::string_view path) {
-  return StartsWithNoCase(path, "HTTP://") || StartsWithNoCase(path, "HTTPS://") ||
-         StartsWithNoCase(path, "FTP://");
+  return ascii::StartsWithNoCase(path, "HTTP://") || ascii::StartsWithNoCase(path, "HTTPS://") ||
+         ascii::StartsWithNoCase(path, "FTP://");
 }
 
 std::string ResolveListPath(std::string_view path, std::string_view listFileName, PathStyle style) {
-  std::string_view p = TrimControl(path);
+  std::string_view p = ascii::Trim(path);
   if (HasNetworkPrefix(p)) return std::string(p);
   return style == PathStyle::Windows ? ResolveWindows(p, listFileName)
                                      : ResolvePosix(p, listFileName);
+}
+
+std::string ListPathForWriting(std::string_view path, PathStyle style) {
+  if (style == PathStyle::Posix && !path.empty() && path[0] == '/' && !PlainFormCarries(path)) {
+    return FileUri(path);
+  }
+  return std::string(path);
 }
 
 }  // namespace tonaro::platform

@@ -42,4 +42,12 @@ bool HasNetworkPrefix(std::string_view path);
 std::string ResolveListPath(std::string_view path, std::string_view listFileName,
                             PathStyle style = NativePathStyle());
 
+// The text to write into a list file for `path`, so that ResolveListPath()
+// gives `path` back. Most names are written as they are. On POSIX a full
+// name that the plain form would not carry through (a "\", a control byte,
+// a blank or control byte at its end) is written as a percent-encoded
+// "file://" address. Relative names are written as they are: they are read
+// relative to the list that holds them.
+std::string ListPathForWriting(std::string_view path, PathStyle style = NativePathStyle());
+
 }  // namespace tonaro::platform

@@ -1,5 +1,6 @@
 #include "playlist/AudioObject.h"
 
+#include "audio/AsciiText.h"
 #include "platform/PathStyle.h"
 
 namespace tonaro {
@@ -8,15 +9,8 @@ namespace {
 
 enum class ListKind { None, Pls, M3u };
 
-std::string UpperAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 ListKind ListKindOf(const std::string& name) {
-  const std::string ext = UpperAscii(platform::ExtensionOf(name));
+  const std::string ext = ascii::Upper(platform::ExtensionOf(name));
   if (ext == ".PLS") return ListKind::Pls;
   if (ext == ".M3U") return ListKind::M3u;
   return ListKind::None;

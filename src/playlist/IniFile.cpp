@@ -34,7 +34,6 @@ std::string ReadValue(std::string_view raw) {
   if (raw.size() >= 2 && (raw.front() == '"' || raw.front() == '\'') && raw.back() == raw.front()) {
     raw = raw.substr(1, raw.size() - 2);
   }
-  if (raw.size() > IniFile::kMaxValueLength) raw = raw.substr(0, IniFile::kMaxValueLength);
   return std::string(raw);
 }
 
@@ -45,6 +44,16 @@ void AppendOneLine(std::string& out, std::string_view text) {
     char& c = out[i];
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
+}
+
+bool IsQuote(char c) { return c == '"' || c == '\''; }
+
+// Whether ReadValue() would take something off `value` as written plainly:
+// edge blanks, or one pair of matching quotes.
+bool NeedsQuotes(std::string_view value) {
+  if (value.empty()) return false;
+  if (IsBlank(value.front()) || IsBlank(value.back())) return true;
+  return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
 }
 
 // The position of the next `c` at or after `from`, or the end of `text`.
@@ -203,10 +212,17 @@ namespace {
 
 std::string KeyLineText(std::string_view key, std::string_view value) {
   std::string line;
-  line.reserve(key.size() + 1 + value.size());
+  line.reserve(key.size() + 3 + value.size());
   AppendOneLine(line, key);
   line.push_back('=');
+  const std::size_t valueStart = line.size();
   AppendOneLine(line, value);
+  // Decided on the value as it is written (line breaks already blanks), so
+  // that what reads back is exactly that.
+  if (NeedsQuotes(std::string_view(line).substr(valueStart))) {
+    line.insert(valueStart, 1, '"');
+    line.push_back('"');
+  }
   return line;
 }
 

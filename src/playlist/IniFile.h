@@ -6,16 +6,19 @@
 // Reading: section and key names match in any ASCII letter case; blanks
 // (space, tab) around keys and values are ignored; a value in a matching
 // pair of double or single quotes is taken without them; a value ends at a
-// NUL byte and is cut to its first 2047 bytes. Lines end at CR LF, LF or a
-// lone CR. A line whose trimmed form starts with ";" is a comment; a line
-// without "=" is ignored. When a section name or a key occurs twice, the
-// first one counts (for reading and for writing).
+// NUL byte and is otherwise read whole (the file's size is its only bound).
+// Lines end at CR LF, LF or a lone CR. A line whose trimmed form starts
+// with ";" is a comment; a line without "=" is ignored. When a section name
+// or a key occurs twice, the first one counts (for reading and for writing).
 //
 // Writing: Set() replaces a key's line where it stands; a key not yet
 // present goes after the last non-blank line of its section; a section not
 // yet present is added at the end. Every other line is kept byte for byte,
-// with its own line end. New lines end in CR LF. A UTF-8 byte-order mark at
-// the start is skipped when parsing and never written back.
+// with its own line end. New lines end in CR LF. A value that starts or ends
+// with a blank, or that is wrapped in a matching pair of quotes, is written
+// in double quotes, so that reading gives back exactly what was set. A UTF-8
+// byte-order mark at the start is skipped when parsing and never written
+// back.
 //
 // Keys are found through a hash index built on the first lookup by name;
 // KeyLines() walks a section in file order without it.
@@ -32,8 +35,6 @@ namespace tonaro {
 
 class IniFile {
  public:
-  static constexpr std::size_t kMaxValueLength = 2047;
-
   struct KeyLine {
     std::string_view key;  // as written, trimmed; valid while the IniFile lives
     std::size_t line;      // for ValueAt()
@@ -56,7 +57,8 @@ class IniFile {
 
   // Records "key=value" for `section`; Value() and KeyLines() keep showing
   // the file as parsed, Serialize() shows the change. CR, LF and NUL in key
-  // or value become blanks, so a value can never start a line of its own.
+  // or value become blanks, so a value can never start a line of its own;
+  // any other value reads back exactly as set.
   void Set(std::string_view section, std::string_view key, std::string_view value);
 
   // Set() for callers that have found the key by KeyLines() already: the key

@@ -2,13 +2,11 @@
 
 #include <stdexcept>
 
+#include "audio/AsciiText.h"
+
 namespace tonaro {
 
-namespace {
-
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
+using ascii::Lower;
 
 std::uint64_t KeyIndex::Hash(std::string_view key) {
   // FNV-1a over the lower-case bytes, then a multiplicative mix so that the

@@ -1,26 +1,12 @@
 #include "playlist/M3uReader.h"
 
+#include "audio/AsciiText.h"
+
 namespace tonaro {
 
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-std::string_view TrimControl(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
-  return s;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view upperPrefix) {
-  if (text.size() < upperPrefix.size()) return false;
-  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upperPrefix[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -40,9 +26,9 @@ std::vector<M3uEntry> ParseM3u(std::string_view text) {
       pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
     }
 
-    std::string_view trimmed = TrimControl(line);
+    std::string_view trimmed = ascii::Trim(line);
     if (trimmed.empty()) continue;
-    if (StartsWithNoCase(trimmed, "#EXTINF:")) {
+    if (ascii::StartsWithNoCase(trimmed, "#EXTINF:")) {
       std::size_t comma = line.find(',');
       pendingTitle = std::string(comma == std::string_view::npos ? line : line.substr(comma + 1));
     } else if (trimmed.front() != '#') {

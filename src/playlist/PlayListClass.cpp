@@ -8,8 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "playlist/IniFile.h"
+#include "audio/AsciiText.h"
 #include "platform/ListFileIO.h"
+#include "playlist/IniFile.h"
 #include "playlist/M3uReader.h"
 
 namespace tonaro {
@@ -22,6 +23,13 @@ namespace {
 
 constexpr std::string_view kSection = "playlist";
 constexpr std::uint64_t kIndexLimit = 0x7FFFFFFF;
+// The bound on a list's entry count: this many per entry key present, plus
+// a few thousand, whatever the highest entry number says. A key line takes
+// at least 7 bytes ("File1=" and its line end), so a list holds at most one
+// entry per 1.75 bytes of file: no more than the file's size allowed before,
+// while a list whose entries are mostly missing still keeps every one.
+constexpr std::uint64_t kEntriesPerKey = 4;
+constexpr std::uint64_t kEntriesWithoutKeys = 4096;
 
 int DigitValue(char c, int base) {
   int v = -1;
@@ -55,20 +63,6 @@ std::uint64_t ParseEntryCount(std::string_view value) {
   return std::min(n.value_or(0), kIndexLimit);
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-  }
-  return true;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 enum EntryKey { kFile, kTitle, kLength, kEntryKeyKinds };
 constexpr std::string_view kEntryKeyPrefixes[kEntryKeyKinds] = {"File", "Title", "Length"};
 constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
@@ -79,7 +73,7 @@ constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 std::pair<EntryKey, std::uint64_t> ParseEntryKey(std::string_view key) {
   for (int kind = 0; kind < kEntryKeyKinds; ++kind) {
     std::string_view prefix = kEntryKeyPrefixes[kind];
-    if (!StartsWithNoCase(key, prefix)) continue;
+    if (!ascii::StartsWithNoCase(key, prefix)) continue;
     std::string_view digits = key.substr(prefix.size());
     if (digits.empty() || digits[0] == '0') break;
     const std::uint64_t n = ParseNumber(digits, 10).value_or(0);
@@ -104,7 +98,7 @@ struct PlaylistKeys {
 PlaylistKeys ScanPlaylistKeys(const IniFile& ini) {
   PlaylistKeys keys;
   for (const IniFile::KeyLine& key : ini.KeyLines(kSection)) {
-    if (EqualsNoCase(key.key, "NumberOfEntries")) {
+    if (ascii::EqualsNoCase(key.key, "NumberOfEntries")) {
       if (!keys.countLine) keys.countLine = key.line;
       continue;
     }
@@ -131,6 +125,18 @@ EntryKeyLines FirstEntryKeyLines(const PlaylistKeys& keys, std::size_t count) {
   return lines;
 }
 
+// A file's name without folder and extension, as the title of an entry that
+// has none. A name decoded from a "file://" address can hold line breaks,
+// which a title shown on one line and saved in a list cannot: they become
+// blanks.
+std::string DefaultTitle(std::string_view file, platform::PathStyle style) {
+  std::string title = platform::TitleFromPath(file, style);
+  for (char& c : title) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return title;
+}
+
 }  // namespace
 
 int TPlaylist::Count() const { return static_cast<int>(FFiles.size()); }
@@ -146,7 +152,7 @@ std::string TPlaylist::GetEntryTitle(int Index) const {
   if (i < FTitles.size()) return FTitles[i];
   // The lists are kept the same length; should a caller have filled FFiles
   // alone, its entries still get the default title.
-  if (i < FFiles.size()) return platform::TitleFromPath(FFiles[i], pathStyle_);
+  if (i < FFiles.size()) return DefaultTitle(FFiles[i], pathStyle_);
   return {};
 }
 
@@ -177,16 +183,19 @@ bool TPlaylist::LoadPLS(const std::string& FileName, bool Clear) {
   std::string bytes;
   FileResult read = ReadWholeFile(FileName, bytes);
   if (!read.ok) return read.error == ENOENT;  // a missing list is an empty one
-  const std::uint64_t fileSize = bytes.size();
   const IniFile ini(std::move(bytes));
   const PlaylistKeys keys = ScanPlaylistKeys(ini);
 
   // A list holds no more entries than its highest "File"n, "Title"n or
   // "Length"n names: a count of 2147483647 over a list of two reads two.
-  // Nor more than it has bytes, so that one key with a huge n cannot make
-  // the list claim memory out of all proportion to the file.
-  const std::uint64_t count = std::min(
-      {keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest, fileSize});
+  // Entries that no key names (gaps) cost memory but no bytes of the file,
+  // so the count is also bounded by the keys present, generously enough
+  // that every entry of a list with gaps survives, but so that one key with
+  // a huge n cannot make a tiny file claim millions of entries, nor a large
+  // file of keys more entries than it has bytes.
+  const std::uint64_t count = std::min<std::uint64_t>(
+      {keys.countLine ? ParseEntryCount(ini.ValueAt(*keys.countLine)) : 0, keys.highest,
+       keys.entryKeys.size() * kEntriesPerKey + kEntriesWithoutKeys});
   const EntryKeyLines lines = FirstEntryKeyLines(keys, static_cast<std::size_t>(count));
   const std::size_t total = FFiles.size() + static_cast<std::size_t>(count);
   FFiles.reserve(total);
@@ -196,7 +205,7 @@ bool TPlaylist::LoadPLS(const std::string& FileName, bool Clear) {
     std::string file =
         ResolvePath(lines[kFile][i] != kAbsent ? ini.ValueAt(lines[kFile][i]) : std::string());
     std::string title = lines[kTitle][i] != kAbsent ? ini.ValueAt(lines[kTitle][i])
-                                                    : platform::TitleFromPath(file, pathStyle_);
+                                                    : DefaultTitle(file, pathStyle_);
     std::string length = lines[kLength][i] != kAbsent ? ini.ValueAt(lines[kLength][i]) : "0";
     Append(std::move(file), std::move(title), std::move(length));
   }
@@ -211,8 +220,7 @@ bool TPlaylist::LoadM3U(const std::string& FileName, bool Clear) {
   if (!ReadWholeFile(FileName, bytes).ok) return false;
   for (M3uEntry& entry : ParseM3u(bytes)) {
     std::string file = ResolvePath(entry.path);
-    std::string title =
-        entry.title ? std::move(*entry.title) : platform::TitleFromPath(file, pathStyle_);
+    std::string title = entry.title ? std::move(*entry.title) : DefaultTitle(file, pathStyle_);
     Append(std::move(file), std::move(title), "0");
   }
   return true;
@@ -241,7 +249,7 @@ bool TPlaylist::SavePLS(const std::string& FileName) {
   };
   for (std::size_t i = 0; i < count; ++i) {
     const std::string number = std::to_string(i + 1);
-    write(lines[kFile][i], "File" + number, FFiles[i]);
+    write(lines[kFile][i], "File" + number, platform::ListPathForWriting(FFiles[i], pathStyle_));
     write(lines[kTitle][i], "Title" + number, GetEntryTitle(static_cast<int>(i)));
     write(lines[kLength][i], "Length" + number, i < FLengths.size() ? FLengths[i] : "0");
   }

@@ -24,12 +24,15 @@ class TPlaylist {
   void Add(const std::string& FileName, const std::string& Title);
   // Reads a PLS list; Clear true replaces the playlist, false appends. A
   // missing file adds nothing and is no error; a file that exists but
-  // cannot be read gives false.
+  // cannot be read (a folder, a FIFO, a device, one beyond the size cap)
+  // gives false.
   bool LoadPLS(const std::string& FileName, bool Clear);
   // Reads an M3U list; false when the file cannot be opened or read.
   bool LoadM3U(const std::string& FileName, bool Clear);
-  // Writes every entry into a PLS file atomically. False when the file could
-  // not be written; LastError() then holds the system's reason.
+  // Writes every entry into a PLS file atomically, so that reading it gives
+  // back every entry a list read can give (see platform::ListPathForWriting
+  // for names). False when the file could not be written; LastError() then
+  // holds the system's reason.
   bool SavePLS(const std::string& FileName);
   // The full path for a path read from the list file FListFileName.
   std::string ResolvePath(const std::string& Path) const;

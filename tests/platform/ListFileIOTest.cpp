@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/ListFileIO.h"
@@ -36,6 +39,68 @@ TEST(ReadWholeFile, FailuresCarryTheSystemReason) {
   FileResult folder = ReadWholeFile(dir.path().string(), read);
   EXPECT_FALSE(folder.ok);
   EXPECT_EQ(folder.error, EISDIR);
+}
+
+// Only regular files are read, and none beyond the cap: a FIFO would block
+// for ever, /dev/zero would fill the memory. Each read runs in a child that
+// is stopped after 10 s or 1 GiB, so a fault that came back fails the test
+// instead of hanging it.
+struct RefusedCase {
+  const char* name;
+  int error;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadWholeFileRefuses : public ::testing::TestWithParam<RefusedCase> {};
+
+std::string MakeRefused(const TempFolder& dir, const std::string& name) {
+  const std::string path = dir.File(name + ".pls");
+  if (name == "Fifo") {
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  } else if (name == "LinkToDevZero") {
+    std::filesystem::create_symlink("/dev/zero", path);
+  } else if (name == "LinkToFifo") {
+    const std::string fifo = dir.File("real-fifo");
+    if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+    std::filesystem::create_symlink(fifo, path);
+  } else if (name == "Device") {
+    return "/dev/zero";
+  } else if (name == "LargerThanTheCap") {
+    // Sparse: no disk space is used, and nothing of it must be read.
+    WriteFile(path, "");
+    std::filesystem::resize_file(path, kMaxListFileBytes + 1);
+  }
+  return path;
+}
+
+TEST_P(ReadWholeFileRefuses, WithoutWaitingOrReading) {
+  TempFolder dir;
+  const std::string path = MakeRefused(dir, GetParam().name);
+  std::optional<int> error = test::RunBounded([&] {
+    std::string bytes;
+    FileResult result = ReadWholeFile(path, bytes);
+    return result.ok ? 0 : result.error;
+  });
+  ASSERT_TRUE(error.has_value()) << "the read hung or ate memory";
+  EXPECT_EQ(*error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadWholeFileRefuses,
+                         ::testing::Values(RefusedCase{"Fifo", EINVAL},
+                                           RefusedCase{"LinkToFifo", EINVAL},
+                                           RefusedCase{"LinkToDevZero", EINVAL},
+                                           RefusedCase{"Device", EINVAL},
+                                           RefusedCase{"LargerThanTheCap", EFBIG}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadWholeFile, ReadsAFileAtTheCapWhole) {
+  TempFolder dir;
+  WriteFile(dir.File("f"), "");
+  std::filesystem::resize_file(dir.File("f"), kMaxListFileBytes);
+  std::string read;
+  ASSERT_TRUE(ReadWholeFile(dir.File("f"), read).ok);
+  EXPECT_EQ(read.size(), kMaxListFileBytes);
 }
 
 // A new list is an ordinary new file: the umask decides its mode, as it

@@ -141,5 +141,50 @@ TEST(NetworkPrefix, SchemesInAnyCaseWithoutTrimming) {
   }
 }
 
+// What a list file gets for a name, and that reading it there gives the
+// name back for every full name; relative names and addresses stay as
+// they are.
+struct WrittenCase {
+  PathStyle style;
+  std::string path;
+  std::string written;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* os) {
+  *os << (c.style == PathStyle::Windows ? "Windows" : "Posix") << " '" << c.path << "'";
+}
+
+class ListPathWriting : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(ListPathWriting, ReadsBackAsTheName) {
+  const WrittenCase& c = GetParam();
+  EXPECT_EQ(ListPathForWriting(c.path, c.style), c.written);
+  const bool full = c.style == PathStyle::Posix
+                        ? c.path.rfind('/', 0) == 0
+                        : c.path.find(":\\") == 1 || c.path.rfind("\\\\", 0) == 0;
+  if (full) {
+    EXPECT_EQ(ResolveListPath(c.written, "/l/x.pls", c.style), c.path);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListPathWriting,
+    ::testing::Values(
+        WrittenCase{PathStyle::Posix, "/m/Artist - Song (1).mp3", "/m/Artist - Song (1).mp3"},
+        WrittenCase{PathStyle::Posix, "/m/a%41.mp3", "/m/a%41.mp3"},
+        WrittenCase{PathStyle::Posix, "/m/\xC5\xA1.mp3", "/m/\xC5\xA1.mp3"},
+        WrittenCase{PathStyle::Posix, "/m/a.mp3 ", "file:///m/a.mp3%20"},
+        WrittenCase{PathStyle::Posix, "/a\\b.mp3", "file:///a%5Cb.mp3"},
+        WrittenCase{PathStyle::Posix, "/mus\x03", "file:///mus%03"},
+        WrittenCase{PathStyle::Posix, "/a\tb\nc%", "file:///a%09b%0Ac%25"},
+        WrittenCase{PathStyle::Posix, "/\xFF \x7F", "/\xFF \x7F"},
+        WrittenCase{PathStyle::Posix, "/\xFF\x1F", "file:///%FF%1F"},
+        WrittenCase{PathStyle::Posix, "a.mp3 ", "a.mp3 "},
+        WrittenCase{PathStyle::Posix, "sub\\a.mp3", "sub\\a.mp3"},
+        WrittenCase{PathStyle::Posix, "http://h/a\\b", "http://h/a\\b"},
+        WrittenCase{PathStyle::Posix, "", ""},
+        WrittenCase{PathStyle::Windows, "C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
+        WrittenCase{PathStyle::Windows, "\\\\host\\share\\a.mp3", "\\\\host\\share\\a.mp3"}));
+
 }  // namespace
 }  // namespace tonaro::platform

@@ -45,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"k='a'b'", "a'b"}, ValueCase{"k=a=b", "a=b"},
                       ValueCase{"k=a\0b"s, "a"}, ValueCase{"k", std::nullopt},
                       ValueCase{";k=v", std::nullopt}, ValueCase{"k1=v", std::nullopt},
-                      ValueCase{"k=" + std::string(5000, 'y'), std::string(2047, 'y')},
-                      ValueCase{"k=\"" + std::string(2047, 'y') + "\"", std::string(2047, 'y')}));
+                      ValueCase{"k=" + std::string(1 << 20, 'y'), std::string(1 << 20, 'y')},
+                      ValueCase{"k=\"" + std::string(5000, 'y') + "\"", std::string(5000, 'y')}));
 
 std::vector<std::string> Keys(const IniFile& ini, std::string_view section) {
   std::vector<std::string> keys;
@@ -132,7 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"LineBreaksInValuesBecomeBlanks",
                   "",
                   {{"a", "x\r\ny\rz\n\0"s}},
-                  "[s]\r\na=x  y z  \r\n"},
+                  "[s]\r\na=\"x  y z  \"\r\n"},
+        WriteCase{"ValuesTheReaderWouldChangeAreQuoted",
+                  "[s]\nq=1\n",
+                  {{"a", " lead"},
+                   {"b", "trail\t"},
+                   {"q", "\"Quoted\""},
+                   {"c", "'Round Midnight'"},
+                   {"d", "\"\""},
+                   {"e", " "}},
+                  "[s]\nq=\"\"Quoted\"\"\na=\" lead\"\r\nb=\"trail\t\"\r\n"
+                  "c=\"'Round Midnight'\"\r\nd=\"\"\"\"\r\ne=\" \"\r\n"},
+        WriteCase{
+            "OtherValuesWrittenAsTheyAre",
+            "",
+            {{"a", "\"half"}, {"b", "\"mixed'"}, {"c", "\""}, {"d", "in ner"}, {"e", "x\"y\"z"}},
+            "[s]\r\na=\"half\r\nb=\"mixed'\r\nc=\"\r\nd=in ner\r\ne=x\"y\"z\r\n"},
         WriteCase{"OtherBytesKept",
                   "\x01\xFF=\0\n[s]\n"s,
                   {{"a", "\xC5\xA1"}},
@@ -198,6 +213,26 @@ TEST(IniRandom, UntouchedFilesRoundTripAndSetKeysReadBack) {
     std::erase_if(before, [](const std::string& k) { return k.rfind("Title1=", 0) == 0; });
     std::erase_if(after, [](const std::string& k) { return k.rfind("Title1=", 0) == 0; });
     ASSERT_EQ(after, before) << "round " << round;
+  }
+}
+
+// Any value without a line break or NUL reads back exactly as it was set,
+// whatever blanks and quotes it starts or ends with.
+TEST(IniRandom, EverySetValueReadsBackExactly) {
+  static const std::string pieces[] = {" ", "\t", "\"", "'",        "x",   "=",
+                                       ";", "[",  "]",  "\xC5\xA1", "\x01"};
+  std::mt19937 random(1412);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 8);
+  for (int round = 0; round < 5000; ++round) {
+    std::string value;
+    for (int i = length(random); i > 0; --i) value += pieces[pick(random)];
+    IniFile ini("[s]\nk=old\n");
+    ini.Set("s", "k", value);
+    ini.Set("s", "new", value);
+    const IniFile reread(ini.Serialize());
+    ASSERT_EQ(reread.Value("s", "k"), value) << "round " << round;
+    ASSERT_EQ(reread.Value("s", "new"), value) << "round " << round;
   }
 }
 

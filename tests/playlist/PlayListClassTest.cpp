@@ -108,9 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "[playlist]\nFile1=\"a b.mp3\"\nTitle1=' quoted '\nLength1=\"7'\n"
                 "File2=b.mp3\nTitle2=\"\nNumberOfEntries=2\n",
                 {{"{dir}a b.mp3", " quoted ", "\"7'"}, {"{dir}b.mp3", "\"", "0"}}},
-        PlsCase{"LongValueCutTo2047",
-                "[playlist]\nFile1=a\nTitle1=" + kLong + "\nNumberOfEntries=1\n",
-                {{"{dir}a", std::string(2047, 'x'), "0"}}},
+        PlsCase{"LongValuesReadWhole",
+                "[playlist]\nFile1=" + kLong + "\nTitle1=" + kLong + "\nNumberOfEntries=1\n",
+                {{"{dir}" + kLong, kLong, "0"}}},
         PlsCase{"CountAbsent", "[playlist]\nFile1=a.mp3\n", {}},
         PlsCase{"CountNotANumber", "[playlist]\nFile1=a.mp3\nNumberOfEntries=abc\n", {}},
         PlsCase{"CountWithTrailingText", "[playlist]\nFile1=a.mp3\nNumberOfEntries=1x\n", {}},
@@ -166,17 +166,48 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // One key with a huge entry number must not make a tiny file claim two
-// thousand million entries: the count stays within the file's size.
-TEST(PlsLoad, CountNeverExceedsTheFileSize) {
+// thousand million entries: the count stays within a few thousand.
+TEST(PlsLoad, HugeEntryNumberInATinyFileIsBounded) {
   TempFolder dir;
   const std::string pls = dir.File("x.pls");
-  const std::string text = "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n";
+  WriteFile(pls, "[playlist]\nFile1=a\nFile2147483647=b\nNumberOfEntries=2147483647\n");
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  ASSERT_GE(list.Count(), 2);
+  ASSERT_LE(list.Count(), 5000);
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
+  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+}
+
+// Many keys repeated do not buy a huge entry number more room than the
+// file has bytes.
+TEST(PlsLoad, RepeatedKeysDoNotRaiseTheBoundBeyondTheFileSize) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  std::string text = "[playlist]\n";
+  for (int i = 0; i < 100000; ++i) text += "File1=\n";
+  text += "File2147483647=b\nNumberOfEntries=2147483647\n";
   WriteFile(pls, text);
   TPlaylist list = PosixList();
   ASSERT_TRUE(list.LoadPLS(pls, true));
-  ASSERT_EQ(list.Count(), static_cast<int>(text.size()));
-  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a", "a", "0"}));
-  EXPECT_EQ(Entries(list).back(), (Entry{dir.Prefix(), "", "0"}));
+  EXPECT_GE(list.Count(), 100000);
+  EXPECT_LE(static_cast<std::size_t>(list.Count()), text.size());
+}
+
+// The bound is on entries that no key names, not on the file's size: every
+// entry that a key names survives, however small the file.
+TEST(PlsLoad, EveryEntryPresentSurvives) {
+  TempFolder dir;
+  const std::string pls = dir.File("x.pls");
+  const std::string text = "[playlist]\nFile1=a.mp3\nFile60=z.mp3\nNumberOfEntries=60\n";
+  ASSERT_EQ(text.size(), 55u);
+  WriteFile(pls, text);
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(pls, true));
+  ASSERT_EQ(list.Count(), 60);
+  EXPECT_EQ(Entries(list)[0], (Entry{dir.Prefix() + "a.mp3", "a", "0"}));
+  EXPECT_EQ(Entries(list)[30], (Entry{dir.Prefix(), "", "0"}));
+  EXPECT_EQ(Entries(list)[59], (Entry{dir.Prefix() + "z.mp3", "z", "0"}));
 }
 
 // Megabytes of line breaks and a line of megabytes around the keys: read
@@ -193,7 +224,7 @@ TEST(PlsLoad, HugeBlankRunsAndLongLines) {
   TPlaylist list = PosixList();
   ASSERT_TRUE(list.LoadPLS(pls, true));
   EXPECT_EQ(Entries(list),
-            (std::vector<Entry>{{dir.Prefix() + "a.mp3", std::string(2047, 't'), "0"}}));
+            (std::vector<Entry>{{dir.Prefix() + "a.mp3", std::string(5000, 't'), "0"}}));
   list.Add("b.mp3", "B");
   ASSERT_TRUE(list.SavePLS(pls));
   const std::string saved = ReadFile(pls);
@@ -241,6 +272,42 @@ TEST(PlsLoad, UnreadableFileIsAFailure) {
   // A folder exists but cannot be read as a file.
   EXPECT_FALSE(list.LoadPLS(dir.path().string(), true));
   EXPECT_EQ(list.Count(), 0);
+}
+
+// A list file that is not a regular file is a failed read, at once: a FIFO
+// named x.m3u used to block loading and saving for ever, a link to
+// /dev/zero to eat memory. Each call runs in a child process that is
+// stopped after 10 s or 1 GiB, so a fault that came back fails the test.
+TEST(ListFiles, NotRegularFilesFailAtOnce) {
+  enum Op { kLoadPls, kLoadM3u, kSavePls };
+  for (const char* kind : {"fifo", "zero"}) {
+    for (Op op : {kLoadPls, kLoadM3u, kSavePls}) {
+      TempFolder dir;
+      const std::string name = dir.File(op == kLoadM3u ? "x.m3u" : "x.pls");
+      if (std::string(kind) == "fifo") {
+        ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+      } else {
+        std::filesystem::create_symlink("/dev/zero", name);
+      }
+      std::optional<int> result = test::RunBounded([&] {
+        TPlaylist list = PosixList();
+        list.Add("/m/keep.mp3", "Keep");
+        bool ok = false;
+        if (op == kLoadPls) ok = list.LoadPLS(name, false);
+        if (op == kLoadM3u) ok = list.LoadM3U(name, false);
+        if (op == kSavePls) {
+          ok = list.SavePLS(name);
+          if (list.LastError() != std::system_category().message(EINVAL)) return 3;
+        }
+        // A failed read adds nothing and keeps what was there.
+        if (list.Count() != 1) return 2;
+        return ok ? 1 : 0;
+      });
+      ASSERT_TRUE(result.has_value()) << kind << " " << op << ": hung or ate memory";
+      EXPECT_EQ(*result, 0) << kind << " " << op;
+      EXPECT_FALSE(std::filesystem::is_regular_file(name)) << kind << " " << op;
+    }
+  }
 }
 
 // ---------------------------------------------------------------- M3U reading
@@ -457,13 +524,16 @@ TEST(PlsSave, LengthsAndBlanksRoundTrip) {
   list.Add(" /m/c.mp3 ", " Artist ");
   const std::string saved = dir.File("saved.pls");
   ASSERT_TRUE(list.SavePLS(saved));
-  EXPECT_NE(ReadFile(saved).find("File3= /m/c.mp3 \r\nTitle3= Artist \r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(saved).find("File3=\" /m/c.mp3 \"\r\nTitle3=\" Artist \"\r\n"),
+            std::string::npos);
 
+  // The title keeps its blanks; the name, never a full path with blanks
+  // around it, is trimmed as every name read from a list is.
   TPlaylist again = PosixList();
   ASSERT_TRUE(again.LoadPLS(saved, true));
   EXPECT_EQ(Entries(again),
             (std::vector<Entry>{
-                {"/m/a.mp3", "A", "-1"}, {"/m/b.mp3", "B", "215"}, {"/m/c.mp3", "Artist", "0"}}));
+                {"/m/a.mp3", "A", "-1"}, {"/m/b.mp3", "B", "215"}, {"/m/c.mp3", " Artist ", "0"}}));
 }
 
 TEST(PlsSave, LineBreaksInTitlesAndNamesCannotInjectKeys) {
@@ -473,11 +543,13 @@ TEST(PlsSave, LineBreaksInTitlesAndNamesCannotInjectKeys) {
   list.Add("/m/a.mp3\nFile2=/etc/passwd", "Song\r\nNumberOfEntries=2\rTitle2=evil");
   ASSERT_TRUE(list.SavePLS(pls));
   EXPECT_EQ(ReadFile(pls),
-            "[playlist]\r\nFile1=/m/a.mp3 File2=/etc/passwd\r\n"
+            "[playlist]\r\nFile1=file:///m/a.mp3%0AFile2%3D/etc/passwd\r\n"
             "Title1=Song  NumberOfEntries=2 Title2=evil\r\nLength1=0\r\nNumberOfEntries=1\r\n");
+  // The name, a legal one, comes back whole; the title shows on one line.
   TPlaylist again = PosixList();
   ASSERT_TRUE(again.LoadPLS(pls, true));
-  EXPECT_EQ(again.Count(), 1);
+  EXPECT_EQ(Entries(again), (std::vector<Entry>{{"/m/a.mp3\nFile2=/etc/passwd",
+                                                 "Song  NumberOfEntries=2 Title2=evil", "0"}}));
 }
 
 TEST(PlsSave, KeepsPermissionsAndLeavesNoTemporaryFile) {
@@ -661,7 +733,9 @@ TEST(PlsSave, NumbersIgnoreTheLocale) {
       break;
     }
   }
-  if (chosen == nullptr) GTEST_SKIP() << "no locale with other separators installed";
+  // scripts/setup-deps generates de_DE.UTF-8, so that this runs wherever the
+  // tests are run the documented way.
+  ASSERT_NE(chosen, nullptr) << "no German or Serbian locale: run scripts/setup-deps";
   const std::locale previousGlobal = std::locale::global(std::locale(chosen));
 
   TempFolder dir;

@@ -1,6 +1,6 @@
 #include "audio/lib/net/IcyHeaders.h"
 
-#include <cctype>
+#include "audio/AsciiText.h"
 
 namespace tonaro::audiolib {
 
@@ -16,22 +16,6 @@ std::string_view Trim(std::string_view s) {
     s.remove_suffix(1);
   }
   return s;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Leading decimal digits as a number, capped so that it cannot overflow.
@@ -101,15 +85,15 @@ StreamInfo ParseStreamInfo(const std::vector<std::string>& lines) {
     if (colon == std::string::npos) continue;
     const std::string_view name = Trim(std::string_view(line).substr(0, colon));
     const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
-    if (EqualsIgnoringCase(name, "icy-metaint")) {
+    if (ascii::EqualsNoCase(name, "icy-metaint")) {
       info.metaInt = ParseMetaInt(value);
-    } else if (EqualsIgnoringCase(name, "icy-br")) {
+    } else if (ascii::EqualsNoCase(name, "icy-br")) {
       // Some servers send "128,128"; the first figure is the stream's.
       std::size_t digits = 0;
       const std::uint64_t kbps = LeadingNumber(value, &digits);
       info.bitRateKbps = (digits > 0 && kbps <= 100000) ? static_cast<std::uint32_t>(kbps) : 0;
-    } else if (EqualsIgnoringCase(name, "content-type")) {
-      info.contentType = Lower(Trim(value.substr(0, value.find(';'))));
+    } else if (ascii::EqualsNoCase(name, "content-type")) {
+      info.contentType = ascii::Lower(Trim(value.substr(0, value.find(';'))));
     }
   }
   return info;
