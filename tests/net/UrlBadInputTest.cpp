@@ -206,7 +206,9 @@ TEST_P(HostileServer, IsRefusedOrPlays) {
     }
   });
   const auto start = std::chrono::steady_clock::now();
-  auto decoder = OpenUrlDecoder(server.url("/r0"), UrlOptions{});
+  UrlOptions options;
+  options.reconnectWaits.clear();  // each station ends with its connection
+  auto decoder = OpenUrlDecoder(server.url("/r0"), options);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 7s);
   if (c.outcome == Outcome::Refused) {
     EXPECT_EQ(decoder, nullptr);

@@ -231,7 +231,7 @@ TEST_F(FormTimersTest, HostileStationTitleShowsAsOnePlainLine) {
                     "icy-url:u" + '\0' + '\0';
   station.metadata = "StreamTitle='Pesma\nDrugi red\r\n" + std::string(10 * 1024, 'x') + "';";
   lib_.AddUrl(url, station);
-  ui::TFormPlayer& form = Start({QString::fromStdString(url)});
+  ui::TFormPlayer& form = StartShown({QString::fromStdString(url)});
   form.TimerDisplayTimer();
   const QString caption = form.CaptionPanel->text();
   ASSERT_TRUE(caption.startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma\nDrugi red\r\nxxx")))
@@ -252,6 +252,8 @@ TEST_F(FormTimersTest, CommandLineNameThatIsNotUtf8PlaysAndIsTitledAsWindows1250
   const std::string name = QFile::encodeName(dir_.path()).toStdString() + "/\x8A" "est\xE8.wav";
   lib_.AddStreamFile(name, fakes::BytesOfMs(2000));
   ui::TFormPlayer& form = StartWithNames({name});
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
   EXPECT_EQ(form.player().FileName, name);
   EXPECT_EQ(Panel0(), "Svira");
   form.TimerDisplayTimer();
