@@ -13,3 +13,15 @@
       std::abort();                                                                         \
     }                                                                                       \
   } while (false)
+
+namespace tonaro::fuzz {
+
+// The same for a property that is reported by what it says, `what`.
+inline void Require(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "property failed: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace tonaro::fuzz

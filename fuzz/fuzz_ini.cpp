@@ -5,24 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
 #include "playlist/IniFile.h"
 
 using tonaro::IniFile;
+using tonaro::fuzz::Require;
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_ini: property failed: %s\n", what);
-    std::abort();
-  }
-}
 
 std::vector<std::string> KeyValues(const IniFile& ini, std::string_view section) {
   std::vector<std::string> out;

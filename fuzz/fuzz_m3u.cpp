@@ -1,76 +1,26 @@
 // M3U lists over arbitrary bytes: the parser's entries obey its rules, and a
 // list read from M3U and saved as PLS reads back as the same entries.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FuzzCheck.h"
+#include "FuzzListEntries.h"
+#include "FuzzScratch.h"
 #include "audio/AsciiText.h"
 #include "playlist/M3uReader.h"
 #include "playlist/PlayListClass.h"
 
 using tonaro::TPlaylist;
-
-namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_m3u: property failed: %s\n", what);
-    std::abort();
-  }
-}
-
-// A folder of this process's own, in memory-backed storage where there is
-// one (saving flushes to disk, which a disk would make slow), removed when
-// the fuzzer ends.
-class Scratch {
- public:
-  Scratch() {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    path_ = base / ("tonaro-fuzz-m3u-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-const Scratch& Folder() {
-  static const Scratch scratch;
-  return scratch;
-}
-
-struct Entries {
-  std::vector<std::string> files, titles, lengths;
-  bool operator==(const Entries&) const = default;
-};
-
-Entries EntriesOf(const TPlaylist& list) {
-  Entries e;
-  for (int i = 0; i < list.Count(); ++i) {
-    e.files.push_back(list.GetEntryFileName(i));
-    e.titles.push_back(list.GetEntryTitle(i));
-    e.lengths.push_back(list.FLengths[static_cast<std::size_t>(i)]);
-  }
-  return e;
-}
-
-}  // namespace
+using tonaro::fuzz::Entries;
+using tonaro::fuzz::EntriesOf;
+using tonaro::fuzz::Folder;
+using tonaro::fuzz::Require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -85,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  const std::string m3u = Folder().File("in.m3u");
-  const std::string pls = Folder().File("out.pls");
+  const std::string m3u = Folder("m3u").File("in.m3u");
+  const std::string pls = Folder("m3u").File("out.pls");
   {
     std::ofstream out(m3u, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

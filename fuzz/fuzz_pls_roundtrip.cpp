@@ -3,71 +3,24 @@
 // the list is saved into a new file and when it is saved over the file it
 // came from (whose other lines stay).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
+#include "FuzzCheck.h"
+#include "FuzzListEntries.h"
+#include "FuzzScratch.h"
 #include "playlist/PlayListClass.h"
 
 using tonaro::TPlaylist;
+using tonaro::fuzz::Entries;
+using tonaro::fuzz::EntriesOf;
+using tonaro::fuzz::Folder;
+using tonaro::fuzz::Require;
 
 namespace {
-
-void Require(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "fuzz_pls_roundtrip: property failed: %s\n", what);
-    std::abort();
-  }
-}
-
-struct Entries {
-  std::vector<std::string> files, titles, lengths;
-  bool operator==(const Entries&) const = default;
-};
-
-Entries EntriesOf(const TPlaylist& list) {
-  Entries e;
-  for (int i = 0; i < list.Count(); ++i) {
-    e.files.push_back(list.GetEntryFileName(i));
-    e.titles.push_back(list.GetEntryTitle(i));
-    e.lengths.push_back(list.FLengths[static_cast<std::size_t>(i)]);
-  }
-  return e;
-}
-
-// A folder of this process's own, in memory-backed storage where there is
-// one (saving flushes to disk, which a disk would make slow), removed when
-// the fuzzer ends.
-class Scratch {
- public:
-  Scratch() {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    path_ = base / ("tonaro-fuzz-pls-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path_);
-  }
-  ~Scratch() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  std::string File(const char* name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-const Scratch& Folder() {
-  static const Scratch scratch;
-  return scratch;
-}
 
 void Write(const std::string& name, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
@@ -78,8 +31,8 @@ void Write(const std::string& name, const std::uint8_t* data, std::size_t size) 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string source = Folder().File("in.pls");
-  const std::string fresh = Folder().File("fresh.pls");
+  const std::string source = Folder("pls").File("in.pls");
+  const std::string fresh = Folder("pls").File("fresh.pls");
   Write(source, data, size);
   std::filesystem::remove(fresh);
 

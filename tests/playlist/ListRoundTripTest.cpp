@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/AsciiText.h"
+#include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
 
@@ -18,29 +19,11 @@ namespace {
 
 using namespace std::string_literals;
 using platform::PathStyle;
+using test::Entries;
+using test::Entry;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
-
-struct Entry {
-  std::string file;
-  std::string title;
-  std::string length;
-  bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& e, std::ostream* os) {
-  *os << "{'" << e.file << "', '" << e.title << "', '" << e.length << "'}";
-}
-
-std::vector<Entry> Entries(const TPlaylist& list) {
-  std::vector<Entry> out;
-  for (int i = 0; i < list.Count(); ++i) {
-    out.push_back(Entry{list.GetEntryFileName(i), list.GetEntryTitle(i),
-                        list.FLengths[static_cast<std::size_t>(i)]});
-  }
-  return out;
-}
 
 TPlaylist PosixList() {
   TPlaylist list;

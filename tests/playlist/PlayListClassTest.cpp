@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
 
@@ -22,32 +23,12 @@ namespace {
 
 using namespace std::string_literals;
 using platform::PathStyle;
+using test::Entries;
+using test::Entry;
 using test::ReadFile;
 using test::TempFolder;
 using test::WithDir;
 using test::WriteFile;
-
-struct Entry {
-  std::string file;
-  std::string title;
-  std::string length;
-  bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& e, std::ostream* os) {
-  *os << "{'" << e.file << "', '" << e.title << "', '" << e.length << "'}";
-}
-
-std::vector<Entry> Entries(const TPlaylist& list) {
-  EXPECT_EQ(list.FFiles.size(), list.FTitles.size());
-  EXPECT_EQ(list.FFiles.size(), list.FLengths.size());
-  std::vector<Entry> out;
-  for (int i = 0; i < list.Count(); ++i) {
-    out.push_back(Entry{list.GetEntryFileName(i), list.GetEntryTitle(i),
-                        list.FLengths[static_cast<std::size_t>(i)]});
-  }
-  return out;
-}
 
 std::vector<Entry> WithDir(std::vector<Entry> entries, const std::string& dir) {
   for (Entry& e : entries) e.file = test::WithDir(e.file, dir);

@@ -10,34 +10,17 @@
 
 #include "platform/WideText.h"
 #include "platform/WinFiles.h"
+#include "playlist/ListEntries.h"
 #include "playlist/PlayListClass.h"
 
 namespace tonaro {
 namespace {
 
+using test::Entries;
+using test::Entry;
 using test::ReadFileW;
 using test::WinTempFolder;
 using test::WriteFileW;
-
-struct Entry {
-  std::string file;
-  std::string title;
-  std::string length;
-  bool operator==(const Entry&) const = default;
-};
-
-void PrintTo(const Entry& e, std::ostream* os) {
-  *os << "{'" << e.file << "', '" << e.title << "', '" << e.length << "'}";
-}
-
-std::vector<Entry> Entries(const TPlaylist& list) {
-  std::vector<Entry> out;
-  for (int i = 0; i < list.Count(); ++i) {
-    out.push_back(Entry{list.GetEntryFileName(i), list.GetEntryTitle(i),
-                        list.FLengths[static_cast<std::size_t>(i)]});
-  }
-  return out;
-}
 
 TEST(PlaylistOnWindows, NativeRulesAreTheWindowsOnes) {
   EXPECT_EQ(TPlaylist().GetPathStyle(), platform::PathStyle::Windows);
