@@ -68,8 +68,11 @@ class MiniPanelTest : public FormFixture {
     panel_ = std::make_unique<ui::TfrmDugmad>(form);
     form.setMiniPanel(panel_.get());
     form.show();
-    // The argument is opened once the window is on screen.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+    // An argument is opened once the window is on screen. Without one nothing
+    // is awaited, so the design is seen before any timer tick has written it.
+    if (!arguments.isEmpty()) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+    }
     return *panel_;
   }
 
