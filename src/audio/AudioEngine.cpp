@@ -34,7 +34,8 @@ std::int32_t SecondsToMs(double librarySeconds) {
 
 }  // namespace
 
-TAudioEngine::TAudioEngine(AudioLibrary& library, WindowHandle windowHandle)
+TAudioEngine::TAudioEngine(AudioLibrary& library, WindowHandle windowHandle,
+                           DeviceOpening opening)
     : library_(library) {
   SampleRate = kOutputRate;
   WindowHandle_ = windowHandle;
@@ -46,6 +47,13 @@ TAudioEngine::TAudioEngine(AudioLibrary& library, WindowHandle windowHandle)
   WatchTimer->setSingleShot(true);
   QObject::connect(WatchTimer.get(), &QTimer::timeout, WatchTimer.get(),
                    [this] { OnWatchTimer(); });
+  devicePending_ = true;
+  if (opening == DeviceOpening::Now) OpenDeviceIfPending();
+}
+
+void TAudioEngine::OpenDeviceIfPending() {
+  if (!devicePending_) return;
+  devicePending_ = false;
   InitDevice(Device);
   SetBufferLength(kStartBufferMs);
 }
@@ -61,6 +69,7 @@ void TAudioEngine::InitDevice(std::int32_t DeviceNumber) {
 }
 
 void TAudioEngine::PlayFile(const std::string& Source) {
+  OpenDeviceIfPending();
   FileName = Source;
   if (platform::HasNetworkPrefix(Source)) {
     PlayURL(Source);
@@ -92,6 +101,7 @@ void TAudioEngine::PlayFile(const std::string& Source) {
 }
 
 void TAudioEngine::PlayURL(const std::string& Url) {
+  OpenDeviceIfPending();
   FileName = Url;
   library_.MusicFree(Channel);
   library_.StreamFree(Channel);

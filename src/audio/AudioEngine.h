@@ -38,7 +38,14 @@ class TAudioEngine {
   // Initialises the output device through `library` (Stop, library Stop,
   // Free, Init(-1, 44100, 0, windowHandle), Start, then a 0.5 s buffer).
   // The library must outlive the engine.
-  TAudioEngine(AudioLibrary& library, WindowHandle windowHandle);
+  //
+  // Opening a device loads the sound library and connects to the sound
+  // server, which a window does not need to show itself: with
+  // DeviceOpening::Later the constructor leaves that to OpenDeviceIfPending,
+  // which the first operation that needs the device also calls.
+  enum class DeviceOpening { Now, Later };
+  TAudioEngine(AudioLibrary& library, WindowHandle windowHandle,
+               DeviceOpening opening = DeviceOpening::Now);
   virtual ~TAudioEngine();
   TAudioEngine(const TAudioEngine&) = delete;
   TAudioEngine& operator=(const TAudioEngine&) = delete;
@@ -88,6 +95,8 @@ class TAudioEngine {
                      std::string& StreamTitle);
 
   void InitDevice(std::int32_t DeviceNumber);
+  // Opens the device that DeviceOpening::Later left closed; once.
+  void OpenDeviceIfPending();
   // Clamped to 150..2000 ms.
   void SetBufferLength(std::int32_t Milliseconds);
   void SetupEqualizer();
@@ -135,6 +144,7 @@ class TAudioEngine {
   void ArmWatch(int milliseconds, bool precise);
 
   AudioLibrary& library_;
+  bool devicePending_ = false;
 };
 
 }  // namespace tonaro

@@ -25,6 +25,7 @@ void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name,
   AudioHandle handle = Channel;
   AudioHandle temporary = 0;
   if (!Url.empty()) {
+    OpenDeviceIfPending();
     temporary = library_.StreamCreateURL(Url, 0, audioflags::StreamWantMetadata, std::string());
     handle = temporary;
   }

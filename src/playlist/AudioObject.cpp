@@ -20,8 +20,9 @@ ListKind ListKindOf(const std::string& name) {
 
 bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKind::None; }
 
-TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle)
-    : TAudioEngine(library, windowHandle) {}
+TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle,
+                           DeviceOpening opening)
+    : TAudioEngine(library, windowHandle, opening) {}
 
 TAudioObject::~TAudioObject() = default;
 

@@ -17,7 +17,8 @@ class TAudioObject : public TAudioEngine {
  public:
   // Opens the output device through `library` (which must outlive this
   // object) and starts with an empty playlist and index 0.
-  TAudioObject(AudioLibrary& library, WindowHandle windowHandle);
+  TAudioObject(AudioLibrary& library, WindowHandle windowHandle,
+               DeviceOpening opening = DeviceOpening::Now);
   ~TAudioObject() override;
 
   // A playable file or address plays at once and is appended; a list file is

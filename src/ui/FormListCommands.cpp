@@ -39,6 +39,7 @@ std::runtime_error FileError(const char* what, const QString& fileName, const st
 }  // namespace
 
 void TFormPlayer::RefreshList() {
+  if (ListBox == nullptr) return;  // filled from the playlist when it is made
   ListBox->clear();
   const int count = Player->Count();
   for (int i = 0; i < count; ++i) {
@@ -64,6 +65,7 @@ void TFormPlayer::btnOtvoriClick() {
 
 void TFormPlayer::ListBoxDblClick() {
   SetBusy(false);
+  EnsureListPane();
   Player->PlayIndex(SelectedEntryIndex(*ListBox));
   SetBusy(true);
 }
@@ -110,16 +112,19 @@ void TFormPlayer::Uitajlistu1Click() {
     throw FileError("Cannot open file", chosen, check.reason);
   }
   Player->LoadList(fileName, true);
+  EnsureListPane();
   RefreshList();
   ListaPanel->setHeaderText(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
 }
 
 void TFormPlayer::Ispraznilistu1Click() {
+  EnsureListPane();
   ListaPanel->setHeaderText(QStringLiteral("Prazna lista"));
   ListBox->clear();
 }
 
 void TFormPlayer::Ukloninumeru1Click() {
+  EnsureListPane();
   const QList<QListWidgetItem*> selected = ListBox->selectedItems();
   if (selected.isEmpty()) return;
   delete selected.front();

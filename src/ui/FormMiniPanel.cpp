@@ -1,9 +1,10 @@
-// The main window's way into the mini panel.
+// The main window's way into the mini panel and the registration window.
 
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "ui/formaDugmad.h"
+#include "ui/formaOpcije.h"
 #include "ui/main.h"
 
 namespace tonaro::ui {
@@ -13,13 +14,29 @@ void TFormPlayer::setMiniPanel(TfrmDugmad* panel) { FMiniPanel = panel; }
 TfrmDugmad* TFormPlayer::miniPanel() const { return FMiniPanel; }
 
 void TFormPlayer::Malipanel1Click() {
-  if (!FMiniPanel) return;
+  // Made at the first entry: many sessions never use it.
+  if (!FMiniPanel) {
+    FOwnMiniPanel = std::make_unique<TfrmDugmad>(*this);
+    FMiniPanel = FOwnMiniPanel.get();
+  }
   // Recomputed on every entry: a panel dragged elsewhere comes back to the corner.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     FMiniPanel->move(MiniPanelCorner(screen->geometry(), FMiniPanel->width()));
   }
   hide();
   FMiniPanel->ShowInFront();
+}
+
+void TFormPlayer::setRegistrationWindow(TfrmOpcije* window) { FRegistrationWindow = window; }
+
+TfrmOpcije* TFormPlayer::registrationWindow() const { return FRegistrationWindow; }
+
+void TFormPlayer::ReprodukujsaTonaroWindowsExplorer1Click() {
+  if (!FRegistrationWindow) {
+    // Its constructor registers it with this window.
+    FOwnRegistrationWindow = std::make_unique<TfrmOpcije>(*this);
+  }
+  FRegistrationWindow->ShowFromMenu();
 }
 
 }  // namespace tonaro::ui

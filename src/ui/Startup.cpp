@@ -11,8 +11,6 @@
 #include "ui/AfterFirstPaint.h"
 #include "ui/CommandLine.h"
 #include "ui/ExposeMark.h"
-#include "ui/formaDugmad.h"
-#include "ui/formaOpcije.h"
 #include "ui/main.h"
 #include "ui/mpris/MprisService.h"
 
@@ -44,9 +42,7 @@ int RunTonaro(int argc, char* argv[]) {
   TFormPlayer formPlayer(*library, CommandLineNames(argc, argv));
   QObject::connect(&formPlayer, &TFormPlayer::terminateRequested, &app,
                    [] { QCoreApplication::exit(0); });
-  TfrmDugmad frmDugmad(formPlayer);
-  formPlayer.setMiniPanel(&frmDugmad);
-  TfrmOpcije frmOpcije(formPlayer);
+  // The mini panel and the registration window are made at their first use.
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);

@@ -46,8 +46,8 @@ TfrmOpcije::TfrmOpcije(TFormPlayer& FormPlayer, QWidget* parent)
   setFont(designFont);
   CreateComponents();
 
-  connect(FormPlayer.ReprodukujsaTonaroWindowsExplorer1, &QAction::triggered, this,
-          [this] { FFormPlayer.RunCommand([this] { ShowFromMenu(); }); });
+  // The main window's menu item shows the window it knows.
+  FormPlayer.setRegistrationWindow(this);
 }
 
 void TfrmOpcije::CreateComponents() {

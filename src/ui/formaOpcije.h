@@ -31,8 +31,9 @@ class TfrmOpcije : public QWidget {
   // Registers one type; RegisterFileType unless a test puts another in.
   using Registrar = std::function<void(const QString& Ext, const QString& ExePath)>;
 
-  // Hidden until the main window's menu item shows it. Every handler runs
-  // through the main window's command path, `FormPlayer.RunCommand`.
+  // Hidden until the main window's menu item shows it (the window makes
+  // itself the one that item shows). Every handler runs through the main
+  // window's command path, `FormPlayer.RunCommand`.
   explicit TfrmOpcije(TFormPlayer& FormPlayer, QWidget* parent = nullptr);
 
   static constexpr int kWidth = 184;

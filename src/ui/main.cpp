@@ -19,6 +19,8 @@
 #include "ui/MakerLinks.h"
 #include "ui/NativeName.h"
 #include "ui/UserMessages.h"
+#include "ui/formaDugmad.h"
+#include "ui/formaOpcije.h"
 #include "ui/widgets/BusyBlocks.h"
 #include "ui/widgets/BusyRing.h"
 #include "ui/widgets/ButtonGlyph.h"
@@ -116,14 +118,6 @@ void TFormPlayer::CreateComponents() {
     RunCommand([this, x, width] { ImageTrackPosMouseDown(x, width); });
   });
 
-  ListaPanel = new ListPane(this);
-  ListaPanel->setObjectName(QStringLiteral("ListaPanel"));
-  ListaPanel->setHeaderText(QStringLiteral("Lista izabranih numera"));
-  ListBox = ListaPanel->listBox();
-  ListBox->setObjectName(QStringLiteral("ListBox"));
-  connect(ListaPanel, &ListPane::listDoubleClicked, this,
-          [this] { RunCommand([this] { ListBoxDblClick(); }); });
-
   SB = new StatusBar(this);
   SB->setObjectName(QStringLiteral("SB"));
   SB->setPanelText(0, QString());
@@ -182,13 +176,9 @@ void TFormPlayer::CreateMenus() {
   Ukloninumeru1 = addAction(PopupMenu1, "Ukloni numeru", "Ukloninumeru1", true);
   PopupMenu1->addSeparator();
   Ispraznilistu1 = addAction(PopupMenu1, "Isprazni listu", "Ispraznilistu1", true);
-  ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(ListBox, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(pos)); });
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-  // The registration window (TfrmOpcije) connects itself to its item.
   ReprodukujsaTonaroWindowsExplorer1 =
       addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
                 "ReprodukujsaTonaroWindowsExplorer1", true);
@@ -214,6 +204,7 @@ void TFormPlayer::CreateMenus() {
   Connect(Verkan1, &TFormPlayer::Verkan1Click);
   Connect(Email1, &TFormPlayer::Email1Click);
   Connect(Malipanel1, &TFormPlayer::Malipanel1Click);
+  Connect(ReprodukujsaTonaroWindowsExplorer1, &TFormPlayer::ReprodukujsaTonaroWindowsExplorer1Click);
 }
 
 void TFormPlayer::Connect(QAction* action, void (TFormPlayer::*handler)()) {
@@ -251,7 +242,26 @@ void TFormPlayer::PlaceComponents() {
   L1->setGeometry(PxRect(4, 156, 241, 14));
   R1->setGeometry(PxRect(4, 172, 241, 14));
   ImageTrackPos->setGeometry(PxRect(4, 188, 242, 14));
+}
+
+ListPane* TFormPlayer::EnsureListPane() {
+  if (ListaPanel != nullptr) return ListaPanel;
+  // A list view with its models and scroll bars is a good part of the
+  // window's memory; most sessions never show the list.
+  ListaPanel = new ListPane(this);
+  ListaPanel->setObjectName(QStringLiteral("ListaPanel"));
+  ListaPanel->setHeaderText(QStringLiteral("Lista izabranih numera"));
   ListaPanel->setGeometry(PxRect(256, 20, 245, 181));
+  ListBox = ListaPanel->listBox();
+  ListBox->setObjectName(QStringLiteral("ListBox"));
+  connect(ListaPanel, &ListPane::listDoubleClicked, this,
+          [this] { RunCommand([this] { ListBoxDblClick(); }); });
+  ListBox->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListBox, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(pos)); });
+  if (isVisible()) ListaPanel->show();
+  RefreshList();
+  return ListaPanel;
 }
 
 void TFormPlayer::resizeEvent(QResizeEvent* event) {
@@ -272,7 +282,9 @@ void TFormPlayer::SetWidthDesign(int designWidth) {
 
 void TFormPlayer::FormCreate(AudioLibrary& library, const std::vector<std::string>& arguments) {
   SetWidthDesign(kNarrowWidth);
-  Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this));
+  // The device opens right after the first paint (OpenDeviceIfPending).
+  Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this),
+                                          TAudioEngine::DeviceOpening::Later);
   // Opened once the window is on screen (OpenStartArgument): connecting to a
   // stream may take seconds, and the window must not wait for it.
   FStartArgument = arguments.empty() ? std::string() : arguments.front();
@@ -292,7 +304,15 @@ void TFormPlayer::showEvent(QShowEvent* event) {
   FormShow();
   if (!FStartArgumentArranged) {
     FStartArgumentArranged = true;
-    RunAfterFirstPaint(*this, [this] { RunCommand([this] { OpenStartArgument(); }); }, kStartArgumentFallback);
+    RunAfterFirstPaint(
+        *this,
+        [this] {
+          RunCommand([this] {
+            Player->OpenDeviceIfPending();
+            OpenStartArgument();
+          });
+        },
+        kStartArgumentFallback);
   }
 }
 
@@ -343,6 +363,7 @@ void TFormPlayer::CloseFormBtnClick() {
 
 void TFormPlayer::mnuListaClick() {
   FListShown = !FListShown;
+  if (FListShown) EnsureListPane();
   SetWidthDesign(FListShown ? kWideWidth : kNarrowWidth);
   mnuLista->setText(FListShown ? QStringLiteral("Ugasi listu") : QStringLiteral("Pokaži listu"));
 }

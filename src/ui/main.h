@@ -38,6 +38,7 @@ class SeekBar;
 class SpectrumDisplay;
 class StatusBar;
 class TfrmDugmad;
+class TfrmOpcije;
 class UserMessages;
 
 class TFormPlayer : public QWidget {
@@ -83,9 +84,19 @@ class TFormPlayer : public QWidget {
   void RunCommand(const std::function<void()>& handler);
 
   // The mini panel that stands in for this window: "Mali panel" enters it,
-  // and the display and meter timers write its time and level bars.
+  // and the display and meter timers write its time and level bars. Made at
+  // the first entry unless one was handed in (tests); null until then.
   void setMiniPanel(TfrmDugmad* panel);
   TfrmDugmad* miniPanel() const;
+  // The registration window that "Reprodukuj sa Tonaro (Windows Explorer)"
+  // shows. Made at the first use unless one registered itself (its
+  // constructor does); null until then.
+  void setRegistrationWindow(TfrmOpcije* window);
+  TfrmOpcije* registrationWindow() const;
+  // The list pane (ListaPanel with its ListBox) is made when the list is
+  // first shown, or a command first needs it; both are null until then.
+  // Made, it holds the playlist's entries. Returns ListaPanel.
+  ListPane* EnsureListPane();
 
   // Handlers, one per event of the window's design.
   void btnStartClick();
@@ -113,6 +124,7 @@ class TFormPlayer : public QWidget {
   // Refills the list box from the playlist, one row per entry.
   void RefreshList();
   void Malipanel1Click();
+  void ReprodukujsaTonaroWindowsExplorer1Click();
 
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
@@ -190,6 +202,9 @@ class TFormPlayer : public QWidget {
   QString FListFolder;
   std::function<void()> FClosingPause;
   QPointer<TfrmDugmad> FMiniPanel;
+  std::unique_ptr<TfrmDugmad> FOwnMiniPanel;
+  QPointer<TfrmOpcije> FRegistrationWindow;
+  std::unique_ptr<TfrmOpcije> FOwnRegistrationWindow;
   std::string FStartArgument;
   bool FStartArgumentArranged = false;
   bool FStartArgumentOpened = false;

@@ -89,7 +89,7 @@ TEST_F(FormListCommandsTest, ListMenuAndOtvoriAreEnabledInTheirOrder) {
   }
   EXPECT_EQ(captions, QStringList({"Sačuvaj listu", "Učitaj listu", "", "Dodaj numeru",
                                    "Ukloni numeru", "", "Isprazni listu"}));
-  EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
+  EXPECT_EQ(form.EnsureListPane()->headerText(), "Lista izabranih numera");
 }
 
 TEST_F(FormListCommandsTest, AddingToAnEmptyPlaylistShowsTheRowsAndPlaysTheFirst) {
@@ -446,11 +446,11 @@ TEST_F(FormListCommandsTest, ADoubleClickBelowTheRowsPlaysNothingButStartsTheInd
   EXPECT_TRUE(BusyOff());
 }
 
-TEST_F(FormListCommandsTest, AListFromTheCommandLineShowsAsSoonAsItIsOpened) {
+TEST_F(FormListCommandsTest, AListFromTheCommandLineShowsInThePane) {
   ui::TFormPlayer& form = StartShown({PlsList("party.pls", {"a.mp3", "b.mp3", "c.mp3"})});
+  form.mnuListaClick();
   EXPECT_EQ(Rows(), QStringList({"a.mp3", "b.mp3", "c.mp3"}));
   EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
-  form.mnuListaClick();
   DoubleClickRow(2);
   EXPECT_EQ(Playing(), form.player().Playlist().GetEntryFileName(2));
 }

@@ -102,6 +102,21 @@ TEST_F(FormOpcijeTest, LayoutAsDesigned) {
   }
 }
 
+TEST_F(FormOpcijeTest, TheMainWindowMakesItsOwnAtTheFirstUseAndKeepsIt) {
+  Start();
+  form_->show();
+  EXPECT_EQ(form_->registrationWindow(), nullptr);
+  form_->ReprodukujsaTonaroWindowsExplorer1->trigger();
+  ui::TfrmOpcije* w = form_->registrationWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  w->ButtonCloseClick();
+  EXPECT_FALSE(w->isVisible());
+  form_->ReprodukujsaTonaroWindowsExplorer1->trigger();
+  EXPECT_EQ(form_->registrationWindow(), w);
+  EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(FormOpcijeTest, TheMenuShowsItCentredFirstAndWhereItWasLeftAfterwards) {
   struct Case {
     QPoint main;

@@ -1,5 +1,7 @@
 // Start-up, geometry, menus, links and closing of the main window.
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -64,6 +66,34 @@ TEST_F(FormPlayerTest, WithoutArgumentNothingPlaysAndTheListPaneIsHidden) {
   EXPECT_FALSE(form.kocka->isActive());
 }
 
+// Opening the sound device loads the sound library and connects to the
+// sound server: the window shows first.
+TEST_F(FormPlayerTest, TheSoundDeviceOpensAfterTheFirstPaintOrAtTheFirstNeed) {
+  {
+    ui::TFormPlayer& form = Start();
+    EXPECT_EQ(lib_.CountCalls("Init"), 0);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+    EXPECT_EQ(lib_.CountCalls("Init"), 1);
+  }
+  // A source played before then opens the device first, and only once.
+  lib_.ClearLog();
+  ui::TFormPlayer& form = Start();
+  form.player().PlayFile(Song("a.mp3").toStdString());
+  EXPECT_EQ(form.player().State, asPlaying);
+  form.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
+  const std::vector<std::string>& log = lib_.Log();
+  const auto init = std::find_if(log.begin(), log.end(), [](const std::string& call) {
+    return call.rfind("Init(", 0) == 0;
+  });
+  const auto open = std::find_if(log.begin(), log.end(), [](const std::string& call) {
+    return call.rfind("StreamCreateFile(", 0) == 0;
+  });
+  EXPECT_LT(init, open);
+  EXPECT_EQ(lib_.CountCalls("Init"), 1);
+}
+
 TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOnceTheWindowIsShown) {
   const QString song = Song("Song.mp3");
   ui::TFormPlayer& form = Start({song});
@@ -76,8 +106,13 @@ TEST_F(FormPlayerTest, WithAFileItPlaysFromTheBeginningOnceTheWindowIsShown) {
   EXPECT_EQ(form.player().GetPosition(), 0);
   EXPECT_EQ(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 1);
-  ASSERT_EQ(form.ListBox->count(), 1);  // shown from the start
+  // The list pane is made when the list is first shown, with the entry.
+  EXPECT_EQ(form.ListaPanel, nullptr);
+  form.mnuListaClick();
+  ASSERT_EQ(form.ListBox->count(), 1);
   EXPECT_EQ(form.ListBox->item(0)->text(), "Song");
+  EXPECT_TRUE(form.ListaPanel->isVisible());
+  form.mnuListaClick();
   EXPECT_FALSE(form.krug->isActive());  // still after the start
   // Showing it again (back from the mini panel) opens nothing more.
   form.hide();
@@ -123,7 +158,7 @@ TEST_F(FormPlayerTest, WithAListFileItsEntriesWaitAndNothingPlays) {
   EXPECT_EQ(lib_.OpenChannelCount(), 0u);
   EXPECT_NE(form.player().State, asPlaying);
   EXPECT_EQ(form.player().Count(), 3);
-  EXPECT_EQ(form.ListBox->count(), 3);
+  EXPECT_EQ(form.EnsureListPane()->listBox()->count(), 3);
   form.btnSledClick();
   EXPECT_EQ(form.player().FileName, form.player().Playlist().GetEntryFileName(0));
 }
@@ -168,8 +203,8 @@ TEST_F(FormPlayerTest, WidthsAreDesignUnitsScaledToTheScreen) {
   ui::TFormPlayer& form = Start();
   EXPECT_EQ(form.width(), 200);
   EXPECT_EQ(form.height(), Px(223));
-  // The hidden list pane starts beyond the right edge.
-  EXPECT_GE(form.ListaPanel->x(), form.width());
+  // The hidden list pane sits beyond the right edge.
+  EXPECT_GE(form.EnsureListPane()->x(), form.width());
   form.mnuListaClick();
   EXPECT_EQ(form.width(), qRound(514 * 0.8));
   EXPECT_LE(form.ListaPanel->geometry().right(), form.width());

@@ -91,6 +91,22 @@ TEST_F(MiniPanelTest, CornerOfTheWholeScreen) {
   EXPECT_EQ(ui::MiniPanelCorner(QRect(1920, 0, 1280, 1024), 278), QPoint(2872, 924));
 }
 
+TEST_F(MiniPanelTest, TheMainWindowMakesItsOwnAtTheFirstEntryAndKeepsIt) {
+  ui::TFormPlayer& form = Start();
+  form.show();
+  EXPECT_EQ(form.miniPanel(), nullptr);
+  form.Malipanel1->trigger();
+  ui::TfrmDugmad* panel = form.miniPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(form.isVisible());
+  panel->JvXPToolButton2Click();
+  EXPECT_TRUE(form.isVisible());
+  form.Malipanel1->trigger();
+  EXPECT_EQ(form.miniPanel(), panel);
+  EXPECT_TRUE(panel->isVisible());
+}
+
 TEST_F(MiniPanelTest, DesignOfThePanel) {
   ui::TfrmDugmad& panel = StartWithPanel();
   EXPECT_FALSE(panel.isVisible());
@@ -276,6 +292,9 @@ class MiniPanelButtonTest : public MiniPanelTest,
     w.form->setMiniPanel(w.panel.get());
     w.form->show();
     ui::TFormPlayer& form = *w.form;
+    // The device and the list open once the window is on screen; a click
+    // must not be the event that lets them in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
     form.btnSledClick();
     form.btnSledClick();
     w.lib.Advance(5000);
