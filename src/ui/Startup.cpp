@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QIcon>
 #include <QStringList>
 #include <chrono>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "ui/ExposeMark.h"
 #include "ui/main.h"
 #include "ui/mpris/MprisService.h"
+#include "ui/widgets/AppIcon.h"
 
 namespace tonaro::ui {
 
@@ -47,7 +47,7 @@ int RunTonaro(int argc, char* argv[]) {
   formPlayer.show();
   MarkFirstExposure(formPlayer);
   // What the window does not need for its first showing comes right after
-  // it: the themed icon (a search through the icon themes) and the desktop's
+  // it: the painted icon and the desktop's
   // media keys and sound applet (a connection to the session bus; without
   // one, nothing). Arranged after show(), so it runs before the start
   // argument is opened, which may wait for a server.
@@ -55,7 +55,7 @@ int RunTonaro(int argc, char* argv[]) {
   RunAfterFirstPaint(
       formPlayer,
       [&] {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tonaro")));
+        QApplication::setWindowIcon(AppIcon());
         mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
       },
       kDesktopTiesFallback);
