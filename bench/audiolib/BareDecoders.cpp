@@ -4,10 +4,13 @@
 #include <sndfile.h>
 #include <vorbis/vorbisfile.h>
 
+#include <libopenmpt/libopenmpt.h>
+
 #include <fstream>
 #include <iterator>
-#include <libopenmpt/libopenmpt.hpp>
 #include <vector>
+
+#include "audiolib/Fixtures.h"
 
 namespace tonaro::bench {
 
@@ -56,38 +59,51 @@ std::uint64_t BareVorbisfile(const std::string& path) {
   return frames;
 }
 
+// libsndfile and libopenmpt are not linked (the program loads them when it
+// needs them): reading by path goes through the test fixtures' lookup, the
+// module through the program's forwarders.
 std::uint64_t BareSndfile(const std::string& path) {
+  const testing::SndfilePathApi& sf = testing::SndfilePath();
+  if (sf.open == nullptr) {
+    return 0;
+  }
   SF_INFO info{};
-  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  SNDFILE* file = sf.open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) {
     return 0;
   }
   std::vector<float> buffer(1152 * static_cast<std::size_t>(info.channels));
   std::uint64_t frames = 0;
   for (;;) {
-    const sf_count_t got = sf_readf_float(file, buffer.data(), 1152);
+    const sf_count_t got = sf.readf_float(file, buffer.data(), 1152);
     if (got <= 0) {
       break;
     }
     frames += static_cast<std::uint64_t>(got);
   }
-  sf_close(file);
+  sf.close(file);
   return frames;
 }
 
 std::uint64_t BareOpenmpt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  openmpt::module module(bytes.data(), bytes.size());
+  openmpt_module* module = openmpt_module_create_from_memory2(
+      bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (module == nullptr) {
+    return 0;
+  }
   std::vector<float> buffer(1152 * 2);
   std::uint64_t frames = 0;
   for (;;) {
-    const std::size_t got = module.read_interleaved_stereo(44100, 1152, buffer.data());
+    const std::size_t got =
+        openmpt_module_read_interleaved_float_stereo(module, 44100, 1152, buffer.data());
     if (got == 0) {
       break;
     }
     frames += got;
   }
+  openmpt_module_destroy(module);
   return frames;
 }
 

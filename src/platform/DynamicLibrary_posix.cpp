@@ -5,8 +5,10 @@
 namespace tonaro::platform {
 
 void* LoadDynamicLibrary(const std::string& name, std::string& error) {
-  // Local: the library's names must not stand in for anything else's.
-  void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazy: binding every symbol of a library and of all it depends on costs
+  // time for functions never called. Local: its names must not stand in
+  // for anything else's.
+  void* library = dlopen(name.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (library == nullptr) {
     const char* reason = dlerror();
     error = reason != nullptr ? reason : name + ": cannot be loaded";

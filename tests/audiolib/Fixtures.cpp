@@ -1,6 +1,5 @@
 #include "audiolib/Fixtures.h"
 
-#include <sndfile.h>
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <numbers>
 #include <random>
+
+#include "platform/LazyLibrary.h"
 
 namespace tonaro::testing {
 
@@ -43,18 +44,38 @@ std::vector<float> Sine(const SineSpec& sine) {
 }
 }  // namespace
 
+const SndfilePathApi& SndfilePath() {
+  static const SndfilePathApi api = [] {
+    static constexpr const char* kSymbols[] = {"sf_open", "sf_writef_float", "sf_readf_float",
+                                               "sf_close"};
+    static platform::LazyLibrary library({"libsndfile.so.1"}, kSymbols, std::size(kSymbols),
+                                         "test files cannot be written");
+    SndfilePathApi found;
+    found.open = library.Function<decltype(found.open)>(0);
+    found.writef_float = library.Function<decltype(found.writef_float)>(1);
+    found.readf_float = library.Function<decltype(found.readf_float)>(2);
+    found.close = library.Function<decltype(found.close)>(3);
+    return found;
+  }();
+  return api;
+}
+
 bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format) {
+  const SndfilePathApi& sf = SndfilePath();
+  if (sf.open == nullptr) {
+    return false;
+  }
   SF_INFO info{};
   info.samplerate = sine.rate;
   info.channels = sine.channels;
   info.format = format;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  SNDFILE* file = sf.open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) {
     return false;
   }
   const auto samples = Sine(sine);
-  const sf_count_t written = sf_writef_float(file, samples.data(), sine.frames);
-  sf_close(file);
+  const sf_count_t written = sf.writef_float(file, samples.data(), sine.frames);
+  sf.close(file);
   return written == sine.frames;
 }
 

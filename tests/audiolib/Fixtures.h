@@ -3,6 +3,8 @@
 // Audio files made by the tests themselves: sines through libsndfile and
 // libvorbisenc, MPEG through the lame encoder, modules written byte by byte.
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -29,6 +31,18 @@ struct SineSpec {
   // Added white noise (peak), so that encoders have work as with music.
   double noise = 0.0;
 };
+
+// libsndfile's functions for files by path, which the program does not
+// call: looked up in the library, as the program loads it, so that no test
+// links libsndfile beside the program's forwarders of it. Null members when
+// it cannot be loaded.
+struct SndfilePathApi {
+  decltype(&::sf_open) open = nullptr;
+  decltype(&::sf_writef_float) writef_float = nullptr;
+  decltype(&::sf_readf_float) readf_float = nullptr;
+  decltype(&::sf_close) close = nullptr;
+};
+const SndfilePathApi& SndfilePath();
 
 // libsndfile format, e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16. False on failure.
 bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format);

@@ -1,7 +1,9 @@
 // libcurl is loaded at the first stream open. With it, streams play; when it
 // cannot be loaded (the test hook names a library that is not there), a
 // stream open fails cleanly without touching the network, local files still
-// play, and streams work again once the library can be loaded.
+// play, and streams work again once the library can be loaded. How each
+// loaded library is found is tested with the others in
+// audiolib/LoadedLibrariesTest.cpp.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 #include <thread>
 
 #include "audio/lib/CreateAudioLibrary.h"
-#include "audio/lib/net/CurlLoader.h"
+#include "audio/lib/LoadedLibraries.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
 
@@ -19,9 +21,7 @@ namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
-using audiolib::CurlLoadError;
-using audiolib::EnsureCurlLoaded;
-using audiolib::SetCurlLibraryNamesForTest;
+using audiolib::CurlLibrary;
 using nettest::Connection;
 using nettest::LoopbackServer;
 
@@ -37,34 +37,6 @@ bool WaitFor(Done done, std::chrono::milliseconds limit) {
   return true;
 }
 
-TEST(CurlLoader, LoadsTheFirstUsableLibraryOrSaysWhyNot) {
-  struct Case {
-    std::vector<std::string> names;
-    bool loads;
-    const char* errorMentions;  // "" when it loads
-  };
-  const Case cases[] = {
-      {{}, true, ""},  // the usual names
-      {{"libcurl.so.4"}, true, ""},
-      {{kMissing}, false, kMissing},
-      {{"libc.so.6"}, false, "curl_global_init"},  // a library, but not libcurl
-      {{kMissing, "libcurl.so.4"}, true, ""},      // the next name is tried
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.names.empty() ? std::string("default") : c.names.front());
-    SetCurlLibraryNamesForTest(c.names);
-    EXPECT_EQ(EnsureCurlLoaded(), c.loads);
-    EXPECT_EQ(EnsureCurlLoaded(), c.loads) << "the answer holds";
-    const std::string error = CurlLoadError();
-    if (c.loads) {
-      EXPECT_EQ(error, "");
-    } else {
-      EXPECT_NE(error.find(c.errorMentions), std::string::npos) << error;
-    }
-  }
-  SetCurlLibraryNamesForTest({});
-}
-
 class CurlLoaderLibrary : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +47,7 @@ class CurlLoaderLibrary : public ::testing::Test {
   }
   void TearDown() override {
     if (lib) lib->Free();
-    SetCurlLibraryNamesForTest({});
+    CurlLibrary().SetNamesForTest({});
   }
 
   bool Plays(AudioHandle h) {
@@ -95,10 +67,10 @@ TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay
     c.send(mp3);
   });
 
-  SetCurlLibraryNamesForTest({kMissing});
+  CurlLibrary().SetNamesForTest({kMissing});
   EXPECT_EQ(lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, ""), 0u);
   EXPECT_EQ(server.connections(), 0);
-  EXPECT_NE(CurlLoadError().find(kMissing), std::string::npos);
+  EXPECT_NE(CurlLibrary().Error().find(kMissing), std::string::npos);
 
   const std::string path = nettest::ScratchDir() + "/local.mp3";
   std::ofstream(path, std::ios::binary) << mp3;
@@ -108,7 +80,7 @@ TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay
   EXPECT_TRUE(lib->StreamFree(local));
 
   // The library back: the next open loads it and the station plays.
-  SetCurlLibraryNamesForTest({});
+  CurlLibrary().SetNamesForTest({});
   const AudioHandle stream =
       lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(stream, 0u);

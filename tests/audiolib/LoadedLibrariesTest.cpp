@@ -1,0 +1,216 @@
+// SDL2, libsndfile, libopenmpt and libcurl are loaded at their first use.
+// Each is tried under the names it is known by; when none gives a library
+// with every function we call, one line on stderr says why, and only what
+// needs that library fails, cleanly: the other formats still play, and the
+// failed one plays again once the library can be loaded.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "audio/lib/CreateAudioLibrary.h"
+#include "audio/lib/LoadedLibraries.h"
+#include "audio/lib/decoders/ByteSource.h"
+#include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audiolib/Fixtures.h"
+
+namespace tonaro {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::LazyLibrary;
+
+constexpr const char* kMissing = "libtonaro-no-such-library.so.1";
+// A library every system has, but with none of the functions looked for.
+constexpr const char* kUnrelated = "libc.so.6";
+
+// Lines of `text` that the loader wrote.
+int LoaderLines(const std::string& text) {
+  std::istringstream lines(text);
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("tonaro: ", 0) == 0) ++count;
+  }
+  return count;
+}
+
+struct Library {
+  const char* name;
+  LazyLibrary& (*get)();
+  const char* realName;
+  const char* firstSymbol;
+};
+const Library kLibraries[] = {
+    {"SDL2", audiolib::SdlLibrary, "libSDL2-2.0.so.0", "SDL_SetHint"},
+    {"libsndfile", audiolib::SndfileLibrary, "libsndfile.so.1", "sf_open_virtual"},
+    {"libopenmpt", audiolib::OpenmptLibrary, "libopenmpt.so.0",
+     "openmpt_probe_file_header_get_recommended_size"},
+    {"libcurl", audiolib::CurlLibrary, "libcurl.so.4", "curl_global_init"},
+};
+
+TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
+  for (const Library& library : kLibraries) {
+    struct Case {
+      std::vector<std::string> names;
+      bool loads;
+      std::string errorMentions;  // "" when it loads
+    };
+    const Case cases[] = {
+        {{}, true, ""},  // the usual names
+        {{library.realName}, true, ""},
+        {{kMissing}, false, kMissing},
+        {{kUnrelated}, false, std::string(kUnrelated) + ": lacks " + library.firstSymbol},
+        {{kMissing, kUnrelated, library.realName}, true, ""},  // the next names are tried
+    };
+    LazyLibrary& lazy = library.get();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(library.name) + " " +
+                   (c.names.empty() ? std::string("default") : c.names.front()));
+      lazy.SetNamesForTest(c.names);
+      EXPECT_EQ(lazy.Error(), "") << "not tried yet";
+      ::testing::internal::CaptureStderr();
+      EXPECT_EQ(lazy.Ensure(), c.loads);
+      EXPECT_EQ(lazy.Ensure(), c.loads) << "the answer holds";
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      if (c.loads) {
+        EXPECT_EQ(lazy.Error(), "");
+        EXPECT_EQ(LoaderLines(said), 0) << said;
+      } else {
+        EXPECT_NE(lazy.Error().find(c.errorMentions), std::string::npos) << lazy.Error();
+        EXPECT_EQ(LoaderLines(said), 1) << "said once: " << said;
+        EXPECT_NE(said.find(lazy.Error()), std::string::npos) << said;
+      }
+    }
+    lazy.SetNamesForTest({});
+  }
+}
+
+// What a case's library failing takes away.
+enum class Needs { Device, Wav, Module };
+
+struct FailCase {
+  const char* name;
+  LazyLibrary& (*library)();
+  const char* libraryName;  // the name tried instead of the real one
+  const char* errorMentions;
+  Needs needs;
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
+
+class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing::SineSpec sine;
+    sine.frames = 44100;
+    ASSERT_TRUE(testing::WriteSineSndfile(wav_, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(testing::WriteSineOgg(ogg_, sine));
+    ASSERT_TRUE(testing::WriteBytes(mp3_, testing::MakeSilentMpeg(2, 60)));
+    ASSERT_TRUE(testing::WriteBytes(mod_, testing::MakeMod(16)));
+  }
+  void TearDown() override {
+    if (lib_) lib_->Free();
+    GetParam().library().SetNamesForTest({});
+  }
+
+  // Opens `path` as the engine does: a stream, else a module. 0 on failure.
+  AudioHandle Open(const std::string& path, bool* isModule = nullptr) {
+    AudioHandle handle = lib_->StreamCreateFile(false, path, 0, 0, audioflags::StreamAllowFx);
+    if (isModule != nullptr) *isModule = handle == 0;
+    if (handle == 0) handle = lib_->MusicLoad(false, path, 0, 0, audioflags::MusicAllowFx);
+    return handle;
+  }
+
+  // Opens `path` and plays it until a tenth of a second has been heard.
+  bool OpensAndPlays(const std::string& path) {
+    bool isModule = false;
+    const AudioHandle handle = Open(path, &isModule);
+    if (handle == 0) return false;
+    bool heard = isModule ? lib_->MusicPlay(handle) : lib_->StreamPlay(handle, false, 0);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (heard && lib_->ChannelBytes2Seconds(handle, lib_->ChannelGetPosition(handle)) < 0.1) {
+      heard = std::chrono::steady_clock::now() < until;
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(isModule ? lib_->MusicFree(handle) : lib_->StreamFree(handle));
+    return heard;
+  }
+
+  // Decodes the start of `path` without a device.
+  static bool Decodes(const std::string& path) {
+    auto decoder = audiolib::OpenStreamDecoder(audiolib::OpenFileSource(path, 0, 0));
+    if (decoder == nullptr) {
+      decoder = audiolib::OpenModuleSourceDecoder(audiolib::OpenFileSource(path, 0, 0));
+    }
+    if (decoder == nullptr) return false;
+    std::vector<float> buffer(4096 * static_cast<std::size_t>(decoder->format().channels));
+    return decoder->read(buffer.data(), 4096).frames > 0;
+  }
+
+  testing::TempDir dir_;
+  const std::string wav_ = dir_.path("tone.wav");
+  const std::string ogg_ = dir_.path("tone.ogg");
+  const std::string mp3_ = dir_.path("silence.mp2");
+  const std::string mod_ = dir_.path("song.mod");
+  std::unique_ptr<AudioLibrary> lib_;
+};
+
+TEST_P(WithoutALibrary, OnlyWhatNeedsItFailsAndItWorksOnceTheLibraryIsBack) {
+  const FailCase& c = GetParam();
+  c.library().SetNamesForTest({c.libraryName});
+  lib_ = CreateAudioLibrary();
+  ::testing::internal::CaptureStderr();
+  const bool opened = lib_->Init(-1, 44100, 0, nullptr) && lib_->Start();
+  const std::string fileOf[] = {wav_, ogg_, mp3_, mod_};
+  if (c.needs == Needs::Device) {
+    EXPECT_FALSE(opened) << "no device without SDL";
+    for (const std::string& path : fileOf) {
+      EXPECT_EQ(Open(path), 0u) << path << ": nothing opens without a device";
+      EXPECT_TRUE(Decodes(path)) << path << ": decoding needs no SDL";
+    }
+  } else {
+    ASSERT_TRUE(opened) << "the device needs neither libsndfile nor libopenmpt";
+    const std::string& failing = c.needs == Needs::Wav ? wav_ : mod_;
+    for (const std::string& path : fileOf) {
+      if (path == failing) {
+        EXPECT_EQ(Open(path), 0u) << path << " opened without its library";
+      } else {
+        EXPECT_TRUE(OpensAndPlays(path)) << path;
+      }
+    }
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(c.library().Error().find(c.errorMentions), std::string::npos) << c.library().Error();
+  EXPECT_EQ(LoaderLines(said), 1) << "one line says why: " << said;
+
+  // The library back: what failed works, on a fresh device.
+  c.library().SetNamesForTest({});
+  if (lib_) lib_->Free();
+  lib_ = CreateAudioLibrary();
+  ASSERT_TRUE(lib_->Init(-1, 44100, 0, nullptr));
+  ASSERT_TRUE(lib_->Start());
+  for (const std::string& path : fileOf) {
+    EXPECT_TRUE(OpensAndPlays(path)) << path;
+  }
+  EXPECT_EQ(c.library().Error(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WithoutALibrary,
+    ::testing::Values(
+        FailCase{"sdl_missing", audiolib::SdlLibrary, kMissing, kMissing, Needs::Device},
+        FailCase{"sdl_lacking", audiolib::SdlLibrary, kUnrelated, "SDL_SetHint", Needs::Device},
+        FailCase{"sndfile_missing", audiolib::SndfileLibrary, kMissing, kMissing, Needs::Wav},
+        FailCase{"sndfile_lacking", audiolib::SndfileLibrary, kUnrelated, "sf_open_virtual",
+                 Needs::Wav},
+        FailCase{"openmpt_missing", audiolib::OpenmptLibrary, kMissing, kMissing, Needs::Module},
+        FailCase{"openmpt_lacking", audiolib::OpenmptLibrary, kUnrelated,
+                 "openmpt_probe_file_header_get_recommended_size", Needs::Module}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tonaro
