@@ -1,10 +1,9 @@
 #include "BareDecoders.h"
 
+#include <libopenmpt/libopenmpt.h>
 #include <mpg123.h>
 #include <sndfile.h>
 #include <vorbis/vorbisfile.h>
-
-#include <libopenmpt/libopenmpt.h>
 
 #include <fstream>
 #include <iterator>

@@ -143,6 +143,29 @@ TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
   EXPECT_EQ(rest + 4096, truth);
 }
 
+TEST(ModuleDecoderTest, SeekingLandsWhereAskedAndTheSongStillEndsAtItsDuration) {
+  testing::TempDir dir;
+  const std::string path = dir.path("song.mod");
+  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+  auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(decoder, nullptr);
+  const std::int64_t length = decoder->lengthFrames();
+  ASSERT_GT(length, 0);
+  const auto framesToEnd = [&] {
+    std::vector<float> buffer(2 * 1024);
+    std::int64_t frames = 0;
+    for (ReadResult got; !(got = decoder->read(buffer.data(), 1024)).ended;) {
+      frames += static_cast<std::int64_t>(got.frames);
+    }
+    return frames;
+  };
+  for (const std::int64_t at : {length / 2, length - 100, std::int64_t{0}, length / 3}) {
+    SCOPED_TRACE(at);
+    ASSERT_TRUE(decoder->seek(static_cast<std::uint64_t>(at)));
+    EXPECT_NEAR(framesToEnd(), length - at, 2);
+  }
+}
+
 TEST(ModuleDecoderTest, ModuleLargerThanTheCapIsRefusedWithoutReadingIt) {
   testing::TempDir dir;
   const std::string path = dir.path("huge.mod");
