@@ -107,9 +107,14 @@ Channel::Fill Channel::fill(std::size_t limitFrames) {
   }
 }
 
-void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs) {
+void Channel::dropQueued(const DeviceTiming& timing) {
+  tracker_.dropQueued(timing.nowNs, timing.periodFrames, kOutputRate);
+}
+
+void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs, std::size_t aheadFrames) {
+  const std::size_t chunk = aheadFrames == 0 ? 0 : frames;
   if (state() != PlayState::Playing) {
-    tracker_.endCallback(0, nowNs);
+    tracker_.endCallback(0, nowNs, aheadFrames, chunk);
     return;
   }
   float* at = out;
@@ -118,7 +123,7 @@ void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t n
     AddScaled(at, stereo, count * 2, gain);
     at += count * 2;
   });
-  tracker_.endCallback(taken, nowNs);
+  tracker_.endCallback(taken, nowNs, aheadFrames, chunk);
 }
 
 }  // namespace tonaro::audiolib

@@ -77,8 +77,11 @@ class Channel {
   bool drained() const { return sourceDone_.load(std::memory_order_acquire) && ring_.size() == 0; }
 
   // --- device callback ---
-  // Adds up to `frames` frames times `gain` to `out` when playing.
-  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs);
+  // Adds up to `frames` frames times `gain` to `out` when playing. The
+  // device holds `aheadFrames` in front of them (see HeardTracker).
+  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs, std::size_t aheadFrames = 0);
+  // The device dropped what it held. Only while the callback is held still.
+  void dropQueued(const DeviceTiming& timing);
 
  private:
   std::uint64_t heard(const DeviceTiming& timing) const;

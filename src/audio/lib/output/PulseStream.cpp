@@ -1,0 +1,220 @@
+#include "audio/lib/output/PulseStream.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace tonaro::audiolib {
+
+namespace {
+constexpr std::size_t kFrameBytes = 2 * sizeof(float);
+}  // namespace
+
+PulseStream::~PulseStream() { closeAll(); }
+
+bool PulseStream::open(bool corked) {
+  api_ = LoadPulse();
+  if (api_ == nullptr) {
+    return false;
+  }
+  loop_ = api_->threaded_mainloop_new();
+  if (loop_ == nullptr) {
+    return false;
+  }
+  context_ = api_->context_new(api_->threaded_mainloop_get_api(loop_), "Tonaro");
+  if (context_ == nullptr) {
+    closeAll();
+    return false;
+  }
+  api_->context_set_state_callback(context_, &PulseStream::ContextState, this);
+  // No autospawn: a desktop without a server plays through SDL instead.
+  if (api_->context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+      api_->threaded_mainloop_start(loop_) < 0) {
+    closeAll();
+    return false;
+  }
+  api_->threaded_mainloop_lock(loop_);
+  bool ok = waitFor([&] { return api_->context_get_state(context_) == PA_CONTEXT_READY; },
+                    [&] { return !PA_CONTEXT_IS_GOOD(api_->context_get_state(context_)); });
+  if (ok) {
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), 2};
+    stream_ = api_->stream_new(context_, "Tonaro", &spec, nullptr);
+    ok = stream_ != nullptr;
+  }
+  if (ok) {
+    api_->stream_set_state_callback(stream_, &PulseStream::StreamState, this);
+    api_->stream_set_write_callback(stream_, &PulseStream::Write, this);
+    // Two periods in the server, asked for a period at a time: it wakes for
+    // us as rarely as for SDL's stream of one such period. The stream's
+    // latency, not the sink's, is what we ask for; cork and flush make the
+    // server rewind whatever the sink has taken already.
+    const auto period = static_cast<std::uint32_t>(periodFrames_ * kFrameBytes);
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = 2 * period;
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = period;
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    corked_ = corked;
+    if (corked) {
+      clock_.stand();
+    }
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                                      (corked ? PA_STREAM_START_CORKED : 0));
+    ok = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
+         waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },
+                 [&] { return !PA_STREAM_IS_GOOD(api_->stream_get_state(stream_)); });
+  }
+  alive_.store(ok, std::memory_order_release);
+  if (ok) {
+    fillLocked();  // what the server asked for while we waited
+  }
+  api_->threaded_mainloop_unlock(loop_);
+  if (!ok) {
+    closeAll();
+  }
+  return ok;
+}
+
+bool PulseStream::waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed) {
+  // libpulse's own waits have no time limit; a server that accepts the
+  // connection and never answers must not hold the program.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
+  while (!ready()) {
+    if (failed() || std::chrono::steady_clock::now() > end) {
+      return false;
+    }
+    api_->threaded_mainloop_unlock(loop_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    api_->threaded_mainloop_lock(loop_);
+  }
+  return true;
+}
+
+void PulseStream::closeAll() {
+  if (loop_ == nullptr) {
+    return;
+  }
+  api_->threaded_mainloop_lock(loop_);
+  alive_.store(false, std::memory_order_release);
+  if (stream_ != nullptr) {
+    api_->stream_set_write_callback(stream_, nullptr, nullptr);
+    api_->stream_set_state_callback(stream_, nullptr, nullptr);
+    api_->stream_disconnect(stream_);
+    api_->stream_unref(stream_);
+    stream_ = nullptr;
+  }
+  if (context_ != nullptr) {
+    api_->context_set_state_callback(context_, nullptr, nullptr);
+    api_->context_disconnect(context_);
+    api_->context_unref(context_);
+    context_ = nullptr;
+  }
+  api_->threaded_mainloop_unlock(loop_);
+  api_->threaded_mainloop_stop(loop_);
+  api_->threaded_mainloop_free(loop_);
+  loop_ = nullptr;
+  clock_.run();  // whatever plays next is not held by us
+}
+
+void PulseStream::exclusive(const std::function<void()>& action) {
+  api_->threaded_mainloop_lock(loop_);
+  action();
+  api_->threaded_mainloop_unlock(loop_);
+}
+
+void PulseStream::corkLocked(bool corked) {
+  if (corked == corked_ || !alive()) {
+    return;
+  }
+  corked_ = corked;
+  if (pa_operation* op = api_->stream_cork(stream_, corked ? 1 : 0, nullptr, nullptr)) {
+    api_->operation_unref(op);
+  }
+  if (corked) {
+    clock_.stand();
+  } else {
+    clock_.run();
+    // Nothing was rendered while corked (it would only have queued silence
+    // before the resumed sound): what the server asked for meanwhile is due.
+    fillLocked();
+  }
+}
+
+void PulseStream::flushLocked() {
+  if (!alive()) {
+    return;
+  }
+  if (pa_operation* op = api_->stream_flush(stream_, nullptr, nullptr)) {
+    api_->operation_unref(op);
+  }
+  // Requests are served in order: what is written from here on comes after
+  // the flush on the server.
+  mixer_.dropQueued(clock_.now());
+  fillLocked();
+}
+
+std::size_t PulseStream::queuedFrames() {
+  // Everything in front of the next frame written: the stream's buffer and
+  // what the sink has taken of it.
+  pa_usec_t usec = 0;
+  int negative = 0;
+  if (api_->stream_get_latency(stream_, &usec, &negative) == 0) {
+    return negative != 0 ? 0 : static_cast<std::size_t>(usec * static_cast<pa_usec_t>(rate_) / 1000000);
+  }
+  // No timing from the server yet: what the buffer holds of its target.
+  const pa_buffer_attr* attr = api_->stream_get_buffer_attr(stream_);
+  const std::size_t writable = api_->stream_writable_size(stream_);
+  if (attr == nullptr || writable == static_cast<std::size_t>(-1) || writable >= attr->tlength) {
+    return 0;
+  }
+  return (attr->tlength - writable) / kFrameBytes;
+}
+
+void PulseStream::fillLocked() {
+  if (corked_ || !alive()) {
+    return;
+  }
+  std::size_t bytes = api_->stream_writable_size(stream_);
+  if (bytes == static_cast<std::size_t>(-1)) {
+    return;
+  }
+  // A period at a time at most, so that the timing model sees each
+  // chunk begin behind the one before it.
+  while (bytes >= kFrameBytes) {
+    std::size_t size = std::min(bytes, periodFrames_ * kFrameBytes) / kFrameBytes * kFrameBytes;
+    void* data = nullptr;
+    if (api_->stream_begin_write(stream_, &data, &size) < 0 || data == nullptr) {
+      return;
+    }
+    size = size / kFrameBytes * kFrameBytes;
+    if (size == 0) {
+      api_->stream_cancel_write(stream_);
+      return;
+    }
+    const std::size_t frames = size / kFrameBytes;
+    mixer_.render(static_cast<float*>(data), frames, clock_.now(), queuedFrames());
+    if (api_->stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+      return;
+    }
+    bytes -= size;
+  }
+}
+
+void PulseStream::ContextState(pa_context* context, void* self) {
+  auto* stream = static_cast<PulseStream*>(self);
+  if (!PA_CONTEXT_IS_GOOD(stream->api_->context_get_state(context))) {
+    stream->alive_.store(false, std::memory_order_release);
+  }
+}
+
+void PulseStream::StreamState(pa_stream* s, void* self) {
+  auto* stream = static_cast<PulseStream*>(self);
+  if (!PA_STREAM_IS_GOOD(stream->api_->stream_get_state(s))) {
+    stream->alive_.store(false, std::memory_order_release);
+  }
+}
+
+void PulseStream::Write(pa_stream*, std::size_t, void* self) { static_cast<PulseStream*>(self)->fillLocked(); }
+
+}  // namespace tonaro::audiolib
