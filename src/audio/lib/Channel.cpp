@@ -47,7 +47,7 @@ std::uint32_t Channel::level(const DeviceTiming& timing) const {
   return tracker_.peak(heard(timing), kLevelWindowFrames);
 }
 
-bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier) {
+bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames) {
   std::lock_guard lock(pipelineMutex_);
   if (!pipeline_.seek(frame)) {
     return false;
@@ -58,6 +58,9 @@ bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier) {
   barrier.runExclusive([&] {
     ring_.reset();
     tracker_.reset(frame);
+    if (primeFrames != 0) {
+      fillLocked(primeFrames);
+    }
   });
   return true;
 }
@@ -82,6 +85,10 @@ bool Channel::eqBand(std::size_t band, ParamEqParameters& params) {
 
 Channel::Fill Channel::fill(std::size_t limitFrames) {
   std::lock_guard lock(pipelineMutex_);
+  return fillLocked(limitFrames);
+}
+
+Channel::Fill Channel::fillLocked(std::size_t limitFrames) {
   for (;;) {
     if (pendingOffset_ < pending_.size()) {
       const std::size_t frames = (pending_.size() - pendingOffset_) / 2;

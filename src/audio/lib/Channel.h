@@ -57,8 +57,10 @@ class Channel {
   // Any thread.
   bool audible(const DeviceTiming& timing) const { return state() == PlayState::Playing && !finished(timing); }
   // Drops the buffered audio and continues at `frame`. False, with nothing
-  // changed, when the source cannot seek.
-  bool seek(std::uint64_t frame, CallbackBarrier& barrier);
+  // changed, when the source cannot seek. `primeFrames`: decoded right away,
+  // before the callback runs again (an output that dropped what it held
+  // asks for its whole buffer at once, sooner than the decode thread wakes).
+  bool seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames = 0);
   std::uint64_t positionFrames(const DeviceTiming& timing) const;
   // Frames the device callback has taken (counted from the last seek's frame).
   std::uint64_t takenFrames() const { return tracker_.taken(); }
@@ -73,6 +75,7 @@ class Channel {
   enum class Fill { Full, Waiting, Done };
   // Tops the ring up to `limitFrames` queued frames.
   Fill fill(std::size_t limitFrames);
+  Fill fillLocked(std::size_t limitFrames);  // with pipelineMutex_ held
   // The source has ended and the callback has taken everything.
   bool drained() const { return sourceDone_.load(std::memory_order_acquire) && ring_.size() == 0; }
 

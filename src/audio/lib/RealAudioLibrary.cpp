@@ -186,6 +186,15 @@ bool RealAudioLibrary::othersPlaying(const Channel* channel) const {
   });
 }
 
+std::size_t RealAudioLibrary::primeFrames(const Channel* channel) const {
+  // A dropped server buffer is asked for again at once, two periods: they
+  // must hold the new sound, not the silence of a ring not yet refilled.
+  if (!device_.isServerStream() || othersPlaying(channel) || channel->state() != PlayState::Playing) {
+    return 0;
+  }
+  return 2 * OutputDevice::kPeriodFrames;
+}
+
 CallbackBarrier& RealAudioLibrary::dropBarrier(const Channel* channel) {
   // What the server holds of a channel that goes or jumps is dropped, unless
   // another channel's sound is in it too.
@@ -199,7 +208,7 @@ bool RealAudioLibrary::play(AudioHandle handle, Kind kind, bool restart) {
   }
   // Playing a channel that has played to its end starts it again.
   if (restart || channel->finished(timing())) {
-    channel->seek(0, dropBarrier(channel));
+    channel->seek(0, dropBarrier(channel), primeFrames(channel));
   }
   return startPlaying(channel);
 }
@@ -295,7 +304,7 @@ bool RealAudioLibrary::ChannelSetPosition(AudioHandle handle, ByteCount bytes) {
   if (channel->lengthFrames() != 0 && frame > channel->lengthFrames()) {
     return false;
   }
-  if (!channel->seek(frame, dropBarrier(channel))) {
+  if (!channel->seek(frame, dropBarrier(channel), primeFrames(channel))) {
     return false;
   }
   decodeThread_->wake();
@@ -353,7 +362,9 @@ bool RealAudioLibrary::ChannelStop(AudioHandle handle) {
     return true;
   }
   const std::uint64_t heard = channel->positionFrames(timing());
-  if (device_.flush([&] { channel->setState(PlayState::Stopped); })) {
+  // Nothing else plays: the output is held empty, and playing on is heard
+  // at once.
+  if (device_.flush([&] { channel->setState(PlayState::Stopped); }, true)) {
     // Playing on goes on from what was heard, not from what was dropped
     // (a source that cannot seek goes on after the gap).
     channel->seek(heard, device_);

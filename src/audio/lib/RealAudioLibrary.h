@@ -89,6 +89,8 @@ class RealAudioLibrary final : public AudioLibrary {
   bool othersPlaying(const Channel* channel) const;
   // The barrier for dropping `channel`'s buffered sound.
   CallbackBarrier& dropBarrier(const Channel* channel);
+  // Frames a seek of `channel` decodes before it returns.
+  std::size_t primeFrames(const Channel* channel) const;
   std::size_t bufferFrames() const;
   DeviceTiming timing() const;
 

@@ -66,9 +66,16 @@ bool OutputDevice::openSdlSubsystem() {
 bool OutputDevice::openOutput() {
   if (tryServer_) {
     auto stream = std::make_unique<PulseStream>(mixer_, clock_, kPeriodFrames, kRate);
-    if (stream->open(!running_ || held_)) {
-      pulse_ = std::move(stream);
-      return true;
+    switch (stream->open(!running_ || held_)) {
+      case PulseStream::Opened::Yes:
+        pulse_ = std::move(stream);
+        return true;
+      case PulseStream::Opened::NoAnswer:
+        // SDL would wait on the same server much longer (its own pulse
+        // driver, then ALSA's pulse plugin): no output this time.
+        return false;
+      case PulseStream::Opened::NoServer:
+        break;
     }
   }
   return openSdlSubsystem() && openDevice();
@@ -200,7 +207,7 @@ void OutputDevice::hold(const std::function<void()>& action) {
   });
 }
 
-bool OutputDevice::flush(const std::function<void()>& action) {
+bool OutputDevice::flush(const std::function<void()>& action, bool thenHold) {
   std::lock_guard lock(mutex_);
   if (!serverLive()) {
     if (device_ != 0) {
@@ -214,8 +221,12 @@ bool OutputDevice::flush(const std::function<void()>& action) {
     }
     return false;
   }
+  held_ = held_ || thenHold;
   pulse_->exclusive([&] {
     action();
+    if (thenHold) {
+      pulse_->corkLocked(true);
+    }
     pulse_->flushLocked();
   });
   return true;

@@ -69,9 +69,9 @@ class OutputDevice final : public CallbackBarrier {
   void hold(const std::function<void()>& action);
   // Runs `action` with the callback held, then drops what the server holds,
   // so that what plays next is heard at once; the mixer's channels count
-  // nothing dropped as heard. True when something could be dropped (only a
-  // server stream can).
-  bool flush(const std::function<void()>& action);
+  // nothing dropped as heard; `thenHold` holds the output as hold() does.
+  // True when something could be dropped (only a server stream can).
+  bool flush(const std::function<void()>& action, bool thenHold = false);
   // A barrier that flushes (for Channel::seek and Mixer::remove).
   CallbackBarrier& flushing() { return flushing_; }
 

@@ -12,30 +12,31 @@ constexpr std::size_t kFrameBytes = 2 * sizeof(float);
 
 PulseStream::~PulseStream() { closeAll(); }
 
-bool PulseStream::open(bool corked) {
+PulseStream::Opened PulseStream::open(bool corked) {
   api_ = LoadPulse();
   if (api_ == nullptr) {
-    return false;
+    return Opened::NoServer;
   }
   loop_ = api_->threaded_mainloop_new();
   if (loop_ == nullptr) {
-    return false;
+    return Opened::NoServer;
   }
   context_ = api_->context_new(api_->threaded_mainloop_get_api(loop_), "Tonaro");
   if (context_ == nullptr) {
     closeAll();
-    return false;
+    return Opened::NoServer;
   }
   api_->context_set_state_callback(context_, &PulseStream::ContextState, this);
   // No autospawn: a desktop without a server plays through SDL instead.
   if (api_->context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       api_->threaded_mainloop_start(loop_) < 0) {
     closeAll();
-    return false;
+    return Opened::NoServer;
   }
   api_->threaded_mainloop_lock(loop_);
-  bool ok = waitFor([&] { return api_->context_get_state(context_) == PA_CONTEXT_READY; },
+  Waited waited = waitFor([&] { return api_->context_get_state(context_) == PA_CONTEXT_READY; },
                     [&] { return !PA_CONTEXT_IS_GOOD(api_->context_get_state(context_)); });
+  bool ok = waited == Waited::Ready;
   if (ok) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), 2};
     stream_ = api_->stream_new(context_, "Tonaro", &spec, nullptr);
@@ -61,9 +62,11 @@ bool PulseStream::open(bool corked) {
     }
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                                       (corked ? PA_STREAM_START_CORKED : 0));
-    ok = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) == 0 &&
-         waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },
-                 [&] { return !PA_STREAM_IS_GOOD(api_->stream_get_state(stream_)); });
+    waited = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) != 0
+                 ? Waited::Failed
+                 : waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },
+                           [&] { return !PA_STREAM_IS_GOOD(api_->stream_get_state(stream_)); });
+    ok = waited == Waited::Ready;
   }
   alive_.store(ok, std::memory_order_release);
   if (ok) {
@@ -73,22 +76,25 @@ bool PulseStream::open(bool corked) {
   if (!ok) {
     closeAll();
   }
-  return ok;
+  return ok ? Opened::Yes : waited == Waited::TimedOut ? Opened::NoAnswer : Opened::NoServer;
 }
 
-bool PulseStream::waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed) {
+PulseStream::Waited PulseStream::waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed) {
   // libpulse's own waits have no time limit; a server that accepts the
   // connection and never answers must not hold the program.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
   while (!ready()) {
-    if (failed() || std::chrono::steady_clock::now() > end) {
-      return false;
+    if (failed()) {
+      return Waited::Failed;
+    }
+    if (std::chrono::steady_clock::now() > end) {
+      return Waited::TimedOut;
     }
     api_->threaded_mainloop_unlock(loop_);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     api_->threaded_mainloop_lock(loop_);
   }
-  return true;
+  return Waited::Ready;
 }
 
 void PulseStream::closeAll() {
@@ -159,16 +165,10 @@ std::size_t PulseStream::queuedFrames() {
   // what the sink has taken of it.
   pa_usec_t usec = 0;
   int negative = 0;
-  if (api_->stream_get_latency(stream_, &usec, &negative) == 0) {
-    return negative != 0 ? 0 : static_cast<std::size_t>(usec * static_cast<pa_usec_t>(rate_) / 1000000);
+  if (api_->stream_get_latency(stream_, &usec, &negative) != 0 || negative != 0) {
+    return 0;  // no timing from the server yet
   }
-  // No timing from the server yet: what the buffer holds of its target.
-  const pa_buffer_attr* attr = api_->stream_get_buffer_attr(stream_);
-  const std::size_t writable = api_->stream_writable_size(stream_);
-  if (attr == nullptr || writable == static_cast<std::size_t>(-1) || writable >= attr->tlength) {
-    return 0;
-  }
-  return (attr->tlength - writable) / kFrameBytes;
+  return static_cast<std::size_t>(usec * static_cast<pa_usec_t>(rate_) / 1000000);
 }
 
 void PulseStream::fillLocked() {
@@ -179,6 +179,10 @@ void PulseStream::fillLocked() {
   if (bytes == static_cast<std::size_t>(-1)) {
     return;
   }
+  // The server's timing is stale for a while after a flush; what we wrote
+  // since its request is in front of each chunk in any case.
+  const pa_buffer_attr* attr = api_->stream_get_buffer_attr(stream_);
+  std::size_t inFront = attr != nullptr && attr->tlength > bytes ? (attr->tlength - bytes) / kFrameBytes : 0;
   // A period at a time at most, so that the timing model sees each
   // chunk begin behind the one before it.
   while (bytes >= kFrameBytes) {
@@ -193,11 +197,12 @@ void PulseStream::fillLocked() {
       return;
     }
     const std::size_t frames = size / kFrameBytes;
-    mixer_.render(static_cast<float*>(data), frames, clock_.now(), queuedFrames());
+    mixer_.render(static_cast<float*>(data), frames, clock_.now(), std::max(inFront, queuedFrames()));
     if (api_->stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       return;
     }
     bytes -= size;
+    inFront += frames;
   }
 }
 

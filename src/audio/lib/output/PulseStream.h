@@ -30,10 +30,12 @@ class PulseStream {
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
 
+  enum class Opened { Yes, NoServer, NoAnswer };
   // Connects (PULSE_SERVER and the client configuration choose the server)
-  // and opens the stream, corked or not. False when libpulse cannot be
-  // loaded or no server answers in time; nothing is left open then.
-  bool open(bool corked);
+  // and opens the stream, corked or not. NoServer when libpulse cannot be
+  // loaded or no server takes the connection, NoAnswer when one took it and
+  // did not answer in time; nothing is left open then.
+  Opened open(bool corked);
   // The server still serves the stream.
   bool alive() const { return alive_.load(std::memory_order_acquire); }
 
@@ -52,7 +54,8 @@ class PulseStream {
   void fillLocked();
   std::size_t queuedFrames();
   // Waits, with the lock held, until `ready` or `failed` holds or time is up.
-  bool waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed);
+  enum class Waited { Ready, Failed, TimedOut };
+  Waited waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed);
   void closeAll();
 
   Mixer& mixer_;
