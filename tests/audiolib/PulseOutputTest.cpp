@@ -4,6 +4,7 @@
 // found again, and a driver chosen for SDL keeps SDL. Each test starts its
 // own server (a null sink, a socket in a temp dir) and asks it with pactl.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sndfile.h>
@@ -17,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -108,9 +108,11 @@ class PulseServer {
   ~PulseServer() { stop(); }
 
   void start() {
-    const std::string socket = "module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/pulse.sock";
-    std::vector<std::string> args = {"pulseaudio",         "--daemonize=no",         "-n",
-                                     "--exit-idle-time=-1", "--load=module-null-sink", "--load=" + socket};
+    const std::string socket =
+        "module-native-protocol-unix auth-anonymous=1 socket=" + dir_ + "/pulse.sock";
+    std::vector<std::string> args = {
+        "pulseaudio",          "--daemonize=no",          "-n",
+        "--exit-idle-time=-1", "--load=module-null-sink", "--load=" + socket};
     std::vector<char*> argv;
     for (auto& arg : args) {
       argv.push_back(arg.data());
@@ -127,7 +129,9 @@ class PulseServer {
     }
   }
   bool answers() const {
-    return pid_ > 0 && WaitFor([] { return Run("pactl info").find("Server Name") != std::string::npos; }, 10000ms);
+    return pid_ > 0 &&
+           WaitFor([] { return Run("pactl info").find("Server Name") != std::string::npos; },
+                   10000ms);
   }
   void stop() {
     if (pid_ > 0) {
@@ -231,7 +235,8 @@ TEST_F(PulseOutputTest, PauseCorksAtOnceKeepsTheServersDataAndThePositionStands)
       },
       1000ms));
   std::this_thread::sleep_for(600ms);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - resumed).count();
   const ByteCount position = lib.ChannelGetPosition(h);
   const auto expected = held + static_cast<ByteCount>(seconds * kBytesPerSecond);
   EXPECT_GT(position, held) << "it goes on after the resume";
@@ -277,12 +282,14 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
     }
     const auto from = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(700ms);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     const ByteCount position = lib.ChannelGetPosition(h);
     EXPECT_GT(position, target);
     // The server's two periods (~0.37 s) are heard before the new sound when
     // nothing is dropped; the position must not run ahead of what is heard.
-    EXPECT_NEAR(static_cast<double>(position - target), seconds * kBytesPerSecond, 1.5 * kTenthOfASecond);
+    EXPECT_NEAR(static_cast<double>(position - target), seconds * kBytesPerSecond,
+                1.5 * kTenthOfASecond);
   }
 }
 
@@ -300,7 +307,8 @@ TEST_F(PulseOutputTest, StopDropsTheServersDataAndPlayingOnStartsAtWhatWasHeard)
   ASSERT_TRUE(lib.ChannelResume(h));
   const auto from = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(700ms);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
   EXPECT_NEAR(static_cast<double>(lib.ChannelGetPosition(h) - stopped), seconds * kBytesPerSecond,
               1.5 * kTenthOfASecond);
 }
@@ -313,7 +321,8 @@ TEST_F(PulseOutputTest, ARestartedServerIsTakenUpAgain) {
   ASSERT_TRUE(lib.ChannelPause(h));
 
   server->stop();
-  ASSERT_TRUE(WaitFor([&] { return !lib.serverStream(); }, 3000ms)) << "the stream noticed the server going";
+  ASSERT_TRUE(WaitFor([&] { return !lib.serverStream(); }, 3000ms))
+      << "the stream noticed the server going";
   server->start();
   ASSERT_TRUE(server->answers());
   EXPECT_TRUE(SinkInputs().empty());

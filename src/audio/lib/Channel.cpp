@@ -118,7 +118,8 @@ void Channel::dropQueued(const DeviceTiming& timing) {
   tracker_.dropQueued(timing.nowNs, timing.periodFrames, kOutputRate);
 }
 
-void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs, std::size_t aheadFrames) {
+void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs,
+                      std::size_t aheadFrames) {
   const std::size_t chunk = aheadFrames == 0 ? 0 : frames;
   if (state() != PlayState::Playing) {
     tracker_.endCallback(0, nowNs, aheadFrames, chunk);

@@ -35,7 +35,7 @@ PulseStream::Opened PulseStream::open(bool corked) {
   }
   api_->threaded_mainloop_lock(loop_);
   Waited waited = waitFor([&] { return api_->context_get_state(context_) == PA_CONTEXT_READY; },
-                    [&] { return !PA_CONTEXT_IS_GOOD(api_->context_get_state(context_)); });
+                          [&] { return !PA_CONTEXT_IS_GOOD(api_->context_get_state(context_)); });
   bool ok = waited == Waited::Ready;
   if (ok) {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), 2};
@@ -60,8 +60,9 @@ PulseStream::Opened PulseStream::open(bool corked) {
     if (corked) {
       clock_.stand();
     }
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                                      (corked ? PA_STREAM_START_CORKED : 0));
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
+                                       (corked ? PA_STREAM_START_CORKED : 0));
     waited = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) != 0
                  ? Waited::Failed
                  : waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },
@@ -79,7 +80,8 @@ PulseStream::Opened PulseStream::open(bool corked) {
   return ok ? Opened::Yes : waited == Waited::TimedOut ? Opened::NoAnswer : Opened::NoServer;
 }
 
-PulseStream::Waited PulseStream::waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed) {
+PulseStream::Waited PulseStream::waitFor(const std::function<bool()>& ready,
+                                         const std::function<bool()>& failed) {
   // libpulse's own waits have no time limit; a server that accepts the
   // connection and never answers must not hold the program.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
@@ -182,7 +184,8 @@ void PulseStream::fillLocked() {
   // The server's timing is stale for a while after a flush; what we wrote
   // since its request is in front of each chunk in any case.
   const pa_buffer_attr* attr = api_->stream_get_buffer_attr(stream_);
-  std::size_t inFront = attr != nullptr && attr->tlength > bytes ? (attr->tlength - bytes) / kFrameBytes : 0;
+  std::size_t inFront =
+      attr != nullptr && attr->tlength > bytes ? (attr->tlength - bytes) / kFrameBytes : 0;
   // A period at a time at most, so that the timing model sees each
   // chunk begin behind the one before it.
   while (bytes >= kFrameBytes) {
@@ -197,7 +200,8 @@ void PulseStream::fillLocked() {
       return;
     }
     const std::size_t frames = size / kFrameBytes;
-    mixer_.render(static_cast<float*>(data), frames, clock_.now(), std::max(inFront, queuedFrames()));
+    mixer_.render(static_cast<float*>(data), frames, clock_.now(),
+                  std::max(inFront, queuedFrames()));
     if (api_->stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       return;
     }
@@ -220,6 +224,8 @@ void PulseStream::StreamState(pa_stream* s, void* self) {
   }
 }
 
-void PulseStream::Write(pa_stream*, std::size_t, void* self) { static_cast<PulseStream*>(self)->fillLocked(); }
+void PulseStream::Write(pa_stream*, std::size_t, void* self) {
+  static_cast<PulseStream*>(self)->fillLocked();
+}
 
 }  // namespace tonaro::audiolib
