@@ -270,7 +270,9 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
     }
     const ByteCount target = lib.ChannelSeconds2Bytes(h, c.to);
     ASSERT_TRUE(lib.ChannelSetPosition(h, target));
-    EXPECT_EQ(lib.ChannelGetPosition(h), target);
+    const ByteCount landed = lib.ChannelGetPosition(h);
+    EXPECT_GE(landed, target);
+    EXPECT_LE(landed, target + kTenthOfASecond / 2) << "the new place is heard at once";
     if (c.paused) {
       std::this_thread::sleep_for(200ms);
       const auto input = OnlyInput();

@@ -88,6 +88,13 @@ Channel::Fill Channel::fill(std::size_t limitFrames) {
   return fillLocked(limitFrames);
 }
 
+void Channel::prime(std::size_t frames) {
+  std::lock_guard lock(pipelineMutex_);
+  if (ring_.size() < frames) {
+    fillLocked(frames);
+  }
+}
+
 Channel::Fill Channel::fillLocked(std::size_t limitFrames) {
   for (;;) {
     if (pendingOffset_ < pending_.size()) {

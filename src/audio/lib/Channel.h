@@ -75,7 +75,8 @@ class Channel {
   enum class Fill { Full, Waiting, Done };
   // Tops the ring up to `limitFrames` queued frames.
   Fill fill(std::size_t limitFrames);
-  Fill fillLocked(std::size_t limitFrames);  // with pipelineMutex_ held
+  // Fills the ring up to `frames` now, on the calling thread.
+  void prime(std::size_t frames);
   // The source has ended and the callback has taken everything.
   bool drained() const { return sourceDone_.load(std::memory_order_acquire) && ring_.size() == 0; }
 
@@ -88,6 +89,7 @@ class Channel {
 
  private:
   std::uint64_t heard(const DeviceTiming& timing) const;
+  Fill fillLocked(std::size_t limitFrames);  // with pipelineMutex_ held
 
   Decoder* decoder_;  // owned by pipeline_
   const bool isModule_;

@@ -220,6 +220,11 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   // Playing first, then the device: a suspend checks the states under the
   // device's lock, so it either sees this channel or is over before resume().
   const PlayState before = channel->state();
+  if (device_.isServerStream()) {
+    // The held server stream asks for its whole buffer as it starts: a new
+    // channel's ring may not be filled yet.
+    channel->prime(2 * OutputDevice::kPeriodFrames);
+  }
   channel->setState(PlayState::Playing);
   if (!device_.resume()) {
     channel->setState(before);
@@ -245,7 +250,9 @@ bool RealAudioLibrary::release(AudioHandle handle, Kind kind) {
     return false;
   }
   Channel* channel = it->second.get();
-  mixer_.remove(channel, dropBarrier(channel));
+  // Nothing else plays: the output is held until the next play.
+  mixer_.remove(channel, othersPlaying(channel) ? static_cast<CallbackBarrier&>(device_)
+                                                : device_.flushingAndHolding());
   decodeThread_->remove(channel);
   std::erase_if(effects_, [&](const auto& effect) { return effect.second.channel == handle; });
   channels_.erase(it);

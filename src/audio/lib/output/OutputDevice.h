@@ -72,8 +72,10 @@ class OutputDevice final : public CallbackBarrier {
   // nothing dropped as heard; `thenHold` holds the output as hold() does.
   // True when something could be dropped (only a server stream can).
   bool flush(const std::function<void()>& action, bool thenHold = false);
-  // A barrier that flushes (for Channel::seek and Mixer::remove).
+  // Barriers that flush (for Channel::seek and Mixer::remove), and then
+  // hold the output.
   CallbackBarrier& flushing() { return flushing_; }
+  CallbackBarrier& flushingAndHolding() { return flushingAndHolding_; }
 
   void runExclusive(const std::function<void()>& action) override;
 
@@ -83,11 +85,12 @@ class OutputDevice final : public CallbackBarrier {
  private:
   class Flushing final : public CallbackBarrier {
    public:
-    explicit Flushing(OutputDevice& device) : device_(device) {}
-    void runExclusive(const std::function<void()>& action) override { device_.flush(action); }
+    Flushing(OutputDevice& device, bool hold) : device_(device), hold_(hold) {}
+    void runExclusive(const std::function<void()>& action) override { device_.flush(action, hold_); }
 
    private:
     OutputDevice& device_;
+    const bool hold_;
   };
 
   static void Callback(void* self, std::uint8_t* stream, int bytes);
@@ -100,7 +103,8 @@ class OutputDevice final : public CallbackBarrier {
 
   Mixer& mixer_;
   DeviceClock clock_;
-  Flushing flushing_{*this};
+  Flushing flushing_{*this, false};
+  Flushing flushingAndHolding_{*this, true};
   mutable std::mutex mutex_;
   bool open_ = false;
   bool tryServer_ = false;  // the default device, no driver chosen
