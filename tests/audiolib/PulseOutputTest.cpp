@@ -288,7 +288,7 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
     const ByteCount position = lib.ChannelGetPosition(h);
     EXPECT_GT(position, target);
-    // The server's two periods (~0.37 s) are heard before the new sound when
+    // What the server held (~0.5 s) is heard before the new sound when
     // nothing is dropped; the position must not run ahead of what is heard.
     EXPECT_NEAR(static_cast<double>(position - target), seconds * kBytesPerSecond,
                 1.5 * kTenthOfASecond);

@@ -187,12 +187,12 @@ bool RealAudioLibrary::othersPlaying(const Channel* channel) const {
 }
 
 std::size_t RealAudioLibrary::primeFrames(const Channel* channel) const {
-  // A dropped server buffer is asked for again at once, two periods: they
-  // must hold the new sound, not the silence of a ring not yet refilled.
+  // A dropped server buffer is asked for again at once, whole: it must hold
+  // the new sound, not the silence of a ring not yet refilled.
   if (!device_.isServerStream() || othersPlaying(channel) || channel->state() != PlayState::Playing) {
     return 0;
   }
-  return 2 * OutputDevice::kPeriodFrames;
+  return OutputDevice::kServerBufferFrames;
 }
 
 CallbackBarrier& RealAudioLibrary::dropBarrier(const Channel* channel) {
@@ -223,7 +223,7 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   if (device_.isServerStream()) {
     // The held server stream asks for its whole buffer as it starts: a new
     // channel's ring may not be filled yet.
-    channel->prime(2 * OutputDevice::kPeriodFrames);
+    channel->prime(OutputDevice::kServerBufferFrames);
   }
   channel->setState(PlayState::Playing);
   if (!device_.resume()) {

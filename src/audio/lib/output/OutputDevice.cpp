@@ -65,7 +65,7 @@ bool OutputDevice::openSdlSubsystem() {
 
 bool OutputDevice::openOutput() {
   if (tryServer_) {
-    auto stream = std::make_unique<PulseStream>(mixer_, clock_, kPeriodFrames, kRate);
+    auto stream = std::make_unique<PulseStream>(mixer_, clock_, kPeriodFrames, kServerBufferFrames, kRate);
     switch (stream->open(!running_ || held_)) {
       case PulseStream::Opened::Yes:
         pulse_ = std::move(stream);

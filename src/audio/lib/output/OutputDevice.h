@@ -37,6 +37,8 @@ class OutputDevice final : public CallbackBarrier {
   // or seek is heard up to one period late; our own server stream corks and
   // flushes. Positions and levels follow what is heard.
   static constexpr std::size_t kPeriodFrames = 8192;
+  // What our own server stream asks the server to hold, sink included.
+  static constexpr std::size_t kServerBufferFrames = 3 * kPeriodFrames;
 
   explicit OutputDevice(Mixer& mixer);
   ~OutputDevice() override;

@@ -45,14 +45,18 @@ PulseStream::Opened PulseStream::open(bool corked) {
   if (ok) {
     api_->stream_set_state_callback(stream_, &PulseStream::StreamState, this);
     api_->stream_set_write_callback(stream_, &PulseStream::Write, this);
-    // Two periods in the server, asked for a period at a time: it wakes for
-    // us as rarely as for SDL's stream of one such period. The stream's
-    // latency, not the sink's, is what we ask for; cork and flush make the
-    // server rewind whatever the sink has taken already.
+    // Asked for a period at a time, the server wakes for us no more often
+    // than for SDL's stream. With the latency adjusted, it splits what we
+    // ask for into the sink's latency and the stream's buffer (a period and
+    // more): three periods leave the sink about half a period (two would
+    // leave it next to nothing, and the server waking all the time).
+    // Without a latency of our own the sink would keep its longest one and
+    // run our shorter buffer dry. Cork and flush make the server rewind
+    // whatever the sink has taken already.
     const auto period = static_cast<std::uint32_t>(periodFrames_ * kFrameBytes);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = 2 * period;
+    attr.tlength = static_cast<std::uint32_t>(bufferFrames_ * kFrameBytes);
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = period;
     attr.fragsize = static_cast<std::uint32_t>(-1);
@@ -60,9 +64,9 @@ PulseStream::Opened PulseStream::open(bool corked) {
     if (corked) {
       clock_.stand();
     }
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
-                                       (corked ? PA_STREAM_START_CORKED : 0));
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
+        (corked ? PA_STREAM_START_CORKED : 0));
     waited = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) != 0
                  ? Waited::Failed
                  : waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },

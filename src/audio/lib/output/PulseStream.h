@@ -24,8 +24,14 @@ class PulseStream {
   // Bounds every wait on the server: one that does not answer leaves us to SDL.
   static constexpr int kAnswerMs = 3000;
 
-  PulseStream(Mixer& mixer, DeviceClock& clock, std::size_t periodFrames, int rate)
-      : mixer_(mixer), clock_(clock), periodFrames_(periodFrames), rate_(rate) {}
+  // The server is asked for `bufferFrames` in all, `periodFrames` at a time.
+  PulseStream(Mixer& mixer, DeviceClock& clock, std::size_t periodFrames, std::size_t bufferFrames,
+              int rate)
+      : mixer_(mixer),
+        clock_(clock),
+        periodFrames_(periodFrames),
+        bufferFrames_(bufferFrames),
+        rate_(rate) {}
   ~PulseStream();
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
@@ -61,6 +67,7 @@ class PulseStream {
   Mixer& mixer_;
   DeviceClock& clock_;
   const std::size_t periodFrames_;
+  const std::size_t bufferFrames_;
   const int rate_;
   const PulseApi* api_ = nullptr;
   pa_threaded_mainloop* loop_ = nullptr;
