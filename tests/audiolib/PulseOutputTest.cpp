@@ -315,6 +315,33 @@ TEST_F(PulseOutputTest, StopDropsTheServersDataAndPlayingOnStartsAtWhatWasHeard)
               1.5 * kTenthOfASecond);
 }
 
+TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsHeardAtOnce) {
+  InitOnServer();
+  lib.setIdleDelay(100ms);
+  const AudioHandle h = Open(1.0, "short.wav");
+  ASSERT_NE(h, 0u);
+  const ByteCount length = lib.StreamGetLength(h);
+  ASSERT_TRUE(lib.StreamPlay(h, false, 0));
+  ASSERT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) == length; }, 5000ms));
+  ASSERT_TRUE(WaitFor([&] { return !lib.deviceActive(); }, 3000ms));
+  std::optional<SinkInput> input;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        input = OnlyInput();
+        return input && input->corked;
+      },
+      1000ms));
+  EXPECT_EQ(input->bufferUsec, 0) << "no silence waits in front of the next sound";
+
+  ASSERT_TRUE(lib.StreamPlay(h, true, 0));
+  const auto from = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(500ms);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+  EXPECT_NEAR(static_cast<double>(lib.ChannelGetPosition(h)), seconds * kBytesPerSecond,
+              1.5 * kTenthOfASecond);
+}
+
 TEST_F(PulseOutputTest, ARestartedServerIsTakenUpAgain) {
   InitOnServer();
   const AudioHandle h = Open(20.0, "tone.wav");

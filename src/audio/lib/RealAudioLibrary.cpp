@@ -221,11 +221,17 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   // device's lock, so it either sees this channel or is over before resume().
   const PlayState before = channel->state();
   if (device_.isServerStream()) {
-    // The held server stream asks for its whole buffer as it starts: a new
-    // channel's ring may not be filled yet.
+    // The server stream asks for its whole buffer as it starts (or is
+    // flushed): a new channel's ring may not be filled yet.
     channel->prime(OutputDevice::kServerBufferFrames);
   }
-  channel->setState(PlayState::Playing);
+
+  if (othersPlaying(channel)) {
+    channel->setState(PlayState::Playing);
+  } else {
+    // Only silence can be queued: the sound starts at once.
+    device_.flushUnlessHeld([&] { channel->setState(PlayState::Playing); });
+  }
   if (!device_.resume()) {
     channel->setState(before);
     return false;

@@ -65,7 +65,8 @@ bool OutputDevice::openSdlSubsystem() {
 
 bool OutputDevice::openOutput() {
   if (tryServer_) {
-    auto stream = std::make_unique<PulseStream>(mixer_, clock_, kPeriodFrames, kServerBufferFrames, kRate);
+    auto stream =
+        std::make_unique<PulseStream>(mixer_, clock_, kPeriodFrames, kServerBufferFrames, kRate);
     switch (stream->open(!running_ || held_)) {
       case PulseStream::Opened::Yes:
         pulse_ = std::move(stream);
@@ -164,10 +165,15 @@ bool OutputDevice::suspendIf(const std::function<bool()>& idle) {
     return device_ == 0;
   }
   if (pulse_ != nullptr) {
-    // Corked, the stream costs the server nothing and keeps its place.
+    // Corked, the stream costs the server nothing. All it holds is heard
+    // or silence (a pause holds it before this): dropped, the next sound
+    // starts at once.
     if (!held_ && idle()) {
       held_ = true;
-      pulse_->exclusive([&] { pulse_->corkLocked(true); });
+      pulse_->exclusive([&] {
+        pulse_->corkLocked(true);
+        pulse_->flushLocked();
+      });
     }
     return held_;
   }
@@ -230,6 +236,20 @@ bool OutputDevice::flush(const std::function<void()>& action, bool thenHold) {
     pulse_->flushLocked();
   });
   return true;
+}
+
+void OutputDevice::flushUnlessHeld(const std::function<void()>& action) {
+  std::lock_guard lock(mutex_);
+  if (!serverLive()) {
+    action();
+    return;
+  }
+  pulse_->exclusive([&] {
+    action();
+    if (!held_) {
+      pulse_->flushLocked();
+    }
+  });
 }
 
 void OutputDevice::runExclusive(const std::function<void()>& action) {

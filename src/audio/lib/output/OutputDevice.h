@@ -74,6 +74,11 @@ class OutputDevice final : public CallbackBarrier {
   // nothing dropped as heard; `thenHold` holds the output as hold() does.
   // True when something could be dropped (only a server stream can).
   bool flush(const std::function<void()>& action, bool thenHold = false);
+  // Runs `action` with the callback held, then drops what the server holds
+  // unless the output is held (a pause keeps it for the resume): for a sound
+  // that starts while nothing else plays, so that it is not heard behind
+  // queued silence.
+  void flushUnlessHeld(const std::function<void()>& action);
   // Barriers that flush (for Channel::seek and Mixer::remove), and then
   // hold the output.
   CallbackBarrier& flushing() { return flushing_; }

@@ -43,12 +43,9 @@ const PulseApi* Load() {
   ok = Find(library, "pa_stream_set_state_callback", api->stream_set_state_callback) && ok;
   ok = Find(library, "pa_stream_set_write_callback", api->stream_set_write_callback) && ok;
   ok = Find(library, "pa_stream_writable_size", api->stream_writable_size) && ok;
-  ok = Find(library, "pa_stream_begin_write", api->stream_begin_write) && ok;
-  ok = Find(library, "pa_stream_cancel_write", api->stream_cancel_write) && ok;
   ok = Find(library, "pa_stream_write", api->stream_write) && ok;
   ok = Find(library, "pa_stream_cork", api->stream_cork) && ok;
   ok = Find(library, "pa_stream_flush", api->stream_flush) && ok;
-  ok = Find(library, "pa_stream_get_latency", api->stream_get_latency) && ok;
   ok = Find(library, "pa_stream_get_buffer_attr", api->stream_get_buffer_attr) && ok;
   ok = Find(library, "pa_operation_unref", api->operation_unref) && ok;
   if (!ok) {

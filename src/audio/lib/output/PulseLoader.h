@@ -36,12 +36,9 @@ struct PulseApi {
   decltype(&::pa_stream_set_state_callback) stream_set_state_callback = nullptr;
   decltype(&::pa_stream_set_write_callback) stream_set_write_callback = nullptr;
   decltype(&::pa_stream_writable_size) stream_writable_size = nullptr;
-  decltype(&::pa_stream_begin_write) stream_begin_write = nullptr;
-  decltype(&::pa_stream_cancel_write) stream_cancel_write = nullptr;
   decltype(&::pa_stream_write) stream_write = nullptr;
   decltype(&::pa_stream_cork) stream_cork = nullptr;
   decltype(&::pa_stream_flush) stream_flush = nullptr;
-  decltype(&::pa_stream_get_latency) stream_get_latency = nullptr;
   decltype(&::pa_stream_get_buffer_attr) stream_get_buffer_attr = nullptr;
   decltype(&::pa_operation_unref) operation_unref = nullptr;
 };

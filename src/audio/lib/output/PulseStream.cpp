@@ -64,9 +64,8 @@ PulseStream::Opened PulseStream::open(bool corked) {
     if (corked) {
       clock_.stand();
     }
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY |
-        (corked ? PA_STREAM_START_CORKED : 0));
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                      (corked ? PA_STREAM_START_CORKED : 0));
     waited = api_->stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) != 0
                  ? Waited::Failed
                  : waitFor([&] { return api_->stream_get_state(stream_) == PA_STREAM_READY; },
@@ -166,17 +165,6 @@ void PulseStream::flushLocked() {
   fillLocked();
 }
 
-std::size_t PulseStream::queuedFrames() {
-  // Everything in front of the next frame written: the stream's buffer and
-  // what the sink has taken of it.
-  pa_usec_t usec = 0;
-  int negative = 0;
-  if (api_->stream_get_latency(stream_, &usec, &negative) != 0 || negative != 0) {
-    return 0;  // no timing from the server yet
-  }
-  return static_cast<std::size_t>(usec * static_cast<pa_usec_t>(rate_) / 1000000);
-}
-
 void PulseStream::fillLocked() {
   if (corked_ || !alive()) {
     return;
@@ -185,28 +173,23 @@ void PulseStream::fillLocked() {
   if (bytes == static_cast<std::size_t>(-1)) {
     return;
   }
-  // The server's timing is stale for a while after a flush; what we wrote
-  // since its request is in front of each chunk in any case.
+  // In front of the next chunk: what the buffer holds (the server asks for
+  // what it lacks of its target). The server's latency figures cannot
+  // serve: after a cork or flush they are far off (the sink's block, or
+  // nothing) until the next timing update. Like SDL's model, this leaves
+  // out the sink's own short latency.
   const pa_buffer_attr* attr = api_->stream_get_buffer_attr(stream_);
   std::size_t inFront =
       attr != nullptr && attr->tlength > bytes ? (attr->tlength - bytes) / kFrameBytes : 0;
-  // A period at a time at most, so that the timing model sees each
-  // chunk begin behind the one before it.
+  // A whole period at a time at most, so that the timing model sees each
+  // chunk begin behind the one before it. (libpulse's own write buffers are
+  // a little smaller than a period: rendered into them, each period would
+  // come as two chunks, one of a few frames.)
   while (bytes >= kFrameBytes) {
-    std::size_t size = std::min(bytes, periodFrames_ * kFrameBytes) / kFrameBytes * kFrameBytes;
-    void* data = nullptr;
-    if (api_->stream_begin_write(stream_, &data, &size) < 0 || data == nullptr) {
-      return;
-    }
-    size = size / kFrameBytes * kFrameBytes;
-    if (size == 0) {
-      api_->stream_cancel_write(stream_);
-      return;
-    }
-    const std::size_t frames = size / kFrameBytes;
-    mixer_.render(static_cast<float*>(data), frames, clock_.now(),
-                  std::max(inFront, queuedFrames()));
-    if (api_->stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+    const std::size_t frames = std::min(bytes / kFrameBytes, periodFrames_);
+    const std::size_t size = frames * kFrameBytes;
+    mixer_.render(chunk_.data(), frames, clock_.now(), inFront);
+    if (api_->stream_write(stream_, chunk_.data(), size, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
       return;
     }
     bytes -= size;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "audio/lib/Mixer.h"
 #include "audio/lib/output/DeviceClock.h"
@@ -31,7 +32,8 @@ class PulseStream {
         clock_(clock),
         periodFrames_(periodFrames),
         bufferFrames_(bufferFrames),
-        rate_(rate) {}
+        rate_(rate),
+        chunk_(2 * periodFrames) {}
   ~PulseStream();
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
@@ -58,7 +60,6 @@ class PulseStream {
   static void Write(pa_stream* stream, std::size_t bytes, void* self);
   // Renders as much as the server asks for, unless corked.
   void fillLocked();
-  std::size_t queuedFrames();
   // Waits, with the lock held, until `ready` or `failed` holds or time is up.
   enum class Waited { Ready, Failed, TimedOut };
   Waited waitFor(const std::function<bool()>& ready, const std::function<bool()>& failed);
@@ -73,7 +74,8 @@ class PulseStream {
   pa_threaded_mainloop* loop_ = nullptr;
   pa_context* context_ = nullptr;
   pa_stream* stream_ = nullptr;
-  bool corked_ = false;  // under libpulse's lock
+  bool corked_ = false;       // under libpulse's lock
+  std::vector<float> chunk_;  // a period, rendered under libpulse's lock
   std::atomic<bool> alive_{false};
 };
 
