@@ -159,10 +159,10 @@ void PulseStream::flushLocked() {
   if (pa_operation* op = api_->stream_flush(stream_, nullptr, nullptr)) {
     api_->operation_unref(op);
   }
-  // Requests are served in order: what is written from here on comes after
-  // the flush on the server.
   mixer_.dropQueued(clock_.now());
-  fillLocked();
+  // Nothing is written until the server asks: it asks for its whole buffer
+  // once it has dropped it, and what we wrote before that would count as
+  // held in front of what it asks for.
 }
 
 void PulseStream::fillLocked() {
