@@ -51,8 +51,8 @@ PulseStream::Opened PulseStream::open(bool corked) {
     // more): three periods leave the sink about half a period (two would
     // leave it next to nothing, and the server waking all the time).
     // Without a latency of our own the sink would keep its longest one and
-    // run our shorter buffer dry. Cork and flush make the server rewind
-    // whatever the sink has taken already.
+    // run our shorter buffer dry. Cork and flush make a sink that can rewind
+    // (hardware sinks can) give back what it has taken already.
     const auto period = static_cast<std::uint32_t>(periodFrames_ * kFrameBytes);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
