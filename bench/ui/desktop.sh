@@ -3,8 +3,9 @@
 # well-known player, started with and without a file. All in one run, under
 # an Xvfb and a PulseAudio server (one null sink) that this script starts:
 #   1. CPU while a 320 kbit/s MP3 plays: the player's, the sound server's and
-#      their sum, for Tonaro through PulseAudio, for Tonaro on SDL's dummy
-#      driver, and for Audacious (Qt mode) when it is installed;
+#      their sum, for Tonaro through PulseAudio (its own stream, and SDL's
+#      with SDL_AUDIODRIVER=pulseaudio), for Tonaro on SDL's dummy driver, and
+#      for Audacious (Qt mode) when it is installed;
 #   2. peak memory while the MP3 plays, against the smallest Qt Widgets
 #      program that shows a window (bench/ui/ReferenceWindow.cpp);
 #   3. start-up to the first exposure of the window, median of STARTS
@@ -122,9 +123,10 @@ for run in $(seq "$RUNS"); do
     "$SECONDS_CPU" "$STARTS" "$(cut -d' ' -f1-3 /proc/loadavg)"
   printf '%-34s %10s %10s %10s %11s %16s\n' "playing the 320 kbit/s MP3" "player" "server" "sum" \
     "peak KiB" "server buffer"
-  play "Tonaro, PulseAudio" env SDL_AUDIODRIVER=pulseaudio "$TONARO" "$MP3"
+  play "Tonaro, own PulseAudio stream" env -u SDL_AUDIODRIVER "$TONARO" "$MP3"
   TONARO_PULSE_SUM=$(sum "$PLAYER_CPU" "$SERVER_CPU")
   TONARO_PEAK=$PEAK
+  play "Tonaro, PulseAudio through SDL" env SDL_AUDIODRIVER=pulseaudio "$TONARO" "$MP3"
   play "Tonaro, SDL dummy driver" env SDL_AUDIODRIVER=dummy "$TONARO" "$MP3"
   AUDACIOUS_SUM=-
   if command -v audacious >/dev/null; then

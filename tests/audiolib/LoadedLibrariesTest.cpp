@@ -45,6 +45,7 @@ struct Library {
 };
 const Library kLibraries[] = {
     {"SDL2", audiolib::SdlLibrary, "libSDL2-2.0.so.0", "SDL_SetHint"},
+    {"libpulse", audiolib::PulseLibrary, "libpulse.so.0", "pa_threaded_mainloop_new"},
     {"libsndfile", audiolib::SndfileLibrary, "libsndfile.so.1", "sf_open_virtual"},
     {"libopenmpt", audiolib::OpenmptLibrary, "libopenmpt.so.0",
      "openmpt_probe_file_header_get_recommended_size"},

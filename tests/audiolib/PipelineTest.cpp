@@ -234,6 +234,50 @@ TEST(HeardTrackerTest, LevelsFollowTheHeardPartOfALongPeriod) {
   }
 }
 
+// A sound server holds a period in front of each one it is handed: what is
+// heard grows evenly, a period behind what was taken, without the jump a
+// model of one period would make at each callback; a channel that stops
+// taking is still heard to the end of what the server holds; what the
+// server drops never counts as heard.
+TEST(HeardTrackerTest, FramesQueuedInFrontOfAChunkAreHeardBeforeIt) {
+  constexpr std::size_t kPeriod = OutputDevice::kPeriodFrames;
+  constexpr std::int64_t kStart = 1'000'000'000;
+  const auto at = [](double frames) { return kStart + static_cast<std::int64_t>(frames * 1e9 / 44100); };
+  HeardTracker tracker;
+  std::vector<float> frames(2 * kPeriod, 0.25f);
+  // The server asks for two periods at first, then for one whenever one
+  // has played: the first plays at once, every later one behind another.
+  for (int callback = 0; callback < 4; ++callback) {
+    const double when = callback == 0 ? 0.0 : double(callback - 1) * kPeriod;
+    tracker.record(frames.data(), kPeriod);
+    tracker.endCallback(kPeriod, at(when), callback == 0 ? 0 : kPeriod, kPeriod);
+    const std::uint64_t taken = tracker.taken();
+    for (const double into : {0.0, 0.25, 0.5, 0.75, 0.999}) {
+      SCOPED_TRACE(::testing::Message() << "callback " << callback << " + " << into);
+      const double now = when + into * kPeriod;
+      const double expected = callback == 0 ? into * kPeriod : double(taken) - 2.0 * kPeriod + into * kPeriod;
+      EXPECT_NEAR(double(tracker.heard(at(now), kPeriod, 44100)), expected, 2.0);
+    }
+  }
+  // Paused: it takes nothing, and the chunk in front is still heard out.
+  const std::uint64_t taken = tracker.taken();
+  const double pausedAt = 3.0 * kPeriod;
+  tracker.endCallback(0, at(pausedAt), kPeriod, kPeriod);
+  EXPECT_NEAR(double(tracker.heard(at(pausedAt), kPeriod, 44100)), double(taken) - kPeriod, 2.0);
+  EXPECT_NEAR(double(tracker.heard(at(pausedAt + kPeriod / 2), kPeriod, 44100)), double(taken) - kPeriod / 2, 2.0);
+  EXPECT_EQ(tracker.heard(at(pausedAt + kPeriod), kPeriod, 44100), taken);
+
+  // Dropped halfway through a chunk: heard stands where it was.
+  tracker.record(frames.data(), kPeriod);
+  tracker.endCallback(kPeriod, at(5.0 * kPeriod), kPeriod / 2, kPeriod);
+  const std::int64_t dropAt = at(5.0 * kPeriod + kPeriod / 4);
+  const std::uint64_t heard = tracker.heard(dropAt, kPeriod, 44100);
+  tracker.dropQueued(dropAt, kPeriod, 44100);
+  EXPECT_EQ(heard, taken) << "the last chunk was still behind another";
+  EXPECT_EQ(tracker.taken(), heard);
+  EXPECT_EQ(tracker.heard(at(10.0 * kPeriod), kPeriod, 44100), heard);
+}
+
 TEST(FrameRingTest, KeepsOrderAcrossTheWrapAndHonoursTheLimit) {
   FrameRing ring(8);
   std::vector<float> in(2 * 6);

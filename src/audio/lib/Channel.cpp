@@ -47,7 +47,7 @@ std::uint32_t Channel::level(const DeviceTiming& timing) const {
   return tracker_.peak(heard(timing), kLevelWindowFrames);
 }
 
-bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier) {
+bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames) {
   std::lock_guard lock(pipelineMutex_);
   if (!pipeline_.seek(frame)) {
     return false;
@@ -58,6 +58,9 @@ bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier) {
   barrier.runExclusive([&] {
     ring_.reset();
     tracker_.reset(frame);
+    if (primeFrames != 0) {
+      fillLocked(primeFrames);
+    }
   });
   return true;
 }
@@ -82,6 +85,17 @@ bool Channel::eqBand(std::size_t band, ParamEqParameters& params) {
 
 Channel::Fill Channel::fill(std::size_t limitFrames) {
   std::lock_guard lock(pipelineMutex_);
+  return fillLocked(limitFrames);
+}
+
+void Channel::prime(std::size_t frames) {
+  std::lock_guard lock(pipelineMutex_);
+  if (ring_.size() < frames) {
+    fillLocked(frames);
+  }
+}
+
+Channel::Fill Channel::fillLocked(std::size_t limitFrames) {
   for (;;) {
     if (pendingOffset_ < pending_.size()) {
       const std::size_t frames = (pending_.size() - pendingOffset_) / 2;
@@ -107,9 +121,15 @@ Channel::Fill Channel::fill(std::size_t limitFrames) {
   }
 }
 
-void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs) {
+void Channel::dropQueued(const DeviceTiming& timing) {
+  tracker_.dropQueued(timing.nowNs, timing.periodFrames, kOutputRate);
+}
+
+void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs,
+                      std::size_t aheadFrames) {
+  const std::size_t chunk = aheadFrames == 0 ? 0 : frames;
   if (state() != PlayState::Playing) {
-    tracker_.endCallback(0, nowNs);
+    tracker_.endCallback(0, nowNs, aheadFrames, chunk);
     return;
   }
   float* at = out;
@@ -118,7 +138,7 @@ void Channel::mixInto(float* out, std::size_t frames, float gain, std::int64_t n
     AddScaled(at, stereo, count * 2, gain);
     at += count * 2;
   });
-  tracker_.endCallback(taken, nowNs);
+  tracker_.endCallback(taken, nowNs, aheadFrames, chunk);
 }
 
 }  // namespace tonaro::audiolib

@@ -57,8 +57,10 @@ class Channel {
   // Any thread.
   bool audible(const DeviceTiming& timing) const { return state() == PlayState::Playing && !finished(timing); }
   // Drops the buffered audio and continues at `frame`. False, with nothing
-  // changed, when the source cannot seek.
-  bool seek(std::uint64_t frame, CallbackBarrier& barrier);
+  // changed, when the source cannot seek. `primeFrames`: decoded right away,
+  // before the callback runs again (an output that dropped what it held
+  // asks for its whole buffer at once, sooner than the decode thread wakes).
+  bool seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames = 0);
   std::uint64_t positionFrames(const DeviceTiming& timing) const;
   // Frames the device callback has taken (counted from the last seek's frame).
   std::uint64_t takenFrames() const { return tracker_.taken(); }
@@ -73,15 +75,21 @@ class Channel {
   enum class Fill { Full, Waiting, Done };
   // Tops the ring up to `limitFrames` queued frames.
   Fill fill(std::size_t limitFrames);
+  // Fills the ring up to `frames` now, on the calling thread.
+  void prime(std::size_t frames);
   // The source has ended and the callback has taken everything.
   bool drained() const { return sourceDone_.load(std::memory_order_acquire) && ring_.size() == 0; }
 
   // --- device callback ---
-  // Adds up to `frames` frames times `gain` to `out` when playing.
-  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs);
+  // Adds up to `frames` frames times `gain` to `out` when playing. The
+  // device holds `aheadFrames` in front of them (see HeardTracker).
+  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs, std::size_t aheadFrames = 0);
+  // The device dropped what it held. Only while the callback is held still.
+  void dropQueued(const DeviceTiming& timing);
 
  private:
   std::uint64_t heard(const DeviceTiming& timing) const;
+  Fill fillLocked(std::size_t limitFrames);  // with pipelineMutex_ held
 
   Decoder* decoder_;  // owned by pipeline_
   const bool isModule_;

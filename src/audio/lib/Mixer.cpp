@@ -56,7 +56,17 @@ bool Mixer::anyAudible(const DeviceTiming& timing) const {
   return false;
 }
 
-void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
+void Mixer::dropQueued(std::int64_t nowNs) {
+  const DeviceTiming now = timing(nowNs);
+  for (auto& slot : slots_) {
+    Channel* channel = slot.load(std::memory_order_acquire);
+    if (channel != nullptr) {
+      channel->dropQueued(now);
+    }
+  }
+}
+
+void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames) {
   periodFrames_.store(frames, std::memory_order_relaxed);
   std::memset(out, 0, frames * 2 * sizeof(float));
   const float output = outputGain_.load(std::memory_order_relaxed);
@@ -65,7 +75,7 @@ void Mixer::render(float* out, std::size_t frames, std::int64_t nowNs) {
   for (auto& slot : slots_) {
     Channel* channel = slot.load(std::memory_order_acquire);
     if (channel != nullptr) {
-      channel->mixInto(out, frames, channel->isModule() ? module : stream, nowNs);
+      channel->mixInto(out, frames, channel->isModule() ? module : stream, nowNs, aheadFrames);
     }
   }
   ClampToUnit(out, frames * 2);

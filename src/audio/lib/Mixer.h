@@ -37,7 +37,12 @@ class Mixer {
 
   // --- device callback ---
   // Fills `out` (interleaved stereo) with the mix of the playing channels.
-  void render(float* out, std::size_t frames, std::int64_t nowNs);
+  // `aheadFrames`: what the device still holds in front of them (a sound
+  // server's buffer); 0 when it holds nothing more than `frames` (SDL).
+  void render(float* out, std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames = 0);
+  // The device dropped what it held: it is never heard. Only while no
+  // callback runs.
+  void dropQueued(std::int64_t nowNs);
 
  private:
   std::array<std::atomic<Channel*>, kMaxChannels> slots_{};

@@ -178,7 +178,28 @@ std::size_t RealAudioLibrary::bufferFrames() const {
   return std::max(frames, 2 * OutputDevice::kPeriodFrames);
 }
 
-DeviceTiming RealAudioLibrary::timing() const { return mixer_.timing(MonotonicNs()); }
+DeviceTiming RealAudioLibrary::timing() const { return mixer_.timing(device_.clockNs()); }
+
+bool RealAudioLibrary::othersPlaying(const Channel* channel) const {
+  return std::any_of(channels_.begin(), channels_.end(), [&](const auto& entry) {
+    return entry.second.get() != channel && entry.second->state() == PlayState::Playing;
+  });
+}
+
+std::size_t RealAudioLibrary::primeFrames(const Channel* channel) const {
+  // A dropped server buffer is asked for again at once, whole: it must hold
+  // the new sound, not the silence of a ring not yet refilled.
+  if (!device_.isServerStream() || othersPlaying(channel) || channel->state() != PlayState::Playing) {
+    return 0;
+  }
+  return OutputDevice::kServerBufferFrames;
+}
+
+CallbackBarrier& RealAudioLibrary::dropBarrier(const Channel* channel) {
+  // What the server holds of a channel that goes or jumps is dropped, unless
+  // another channel's sound is in it too.
+  return othersPlaying(channel) ? static_cast<CallbackBarrier&>(device_) : device_.flushing();
+}
 
 bool RealAudioLibrary::play(AudioHandle handle, Kind kind, bool restart) {
   Channel* channel = find(handle, kind);
@@ -187,7 +208,7 @@ bool RealAudioLibrary::play(AudioHandle handle, Kind kind, bool restart) {
   }
   // Playing a channel that has played to its end starts it again.
   if (restart || channel->finished(timing())) {
-    channel->seek(0, device_);
+    channel->seek(0, dropBarrier(channel), primeFrames(channel));
   }
   return startPlaying(channel);
 }
@@ -199,7 +220,18 @@ bool RealAudioLibrary::startPlaying(Channel* channel) {
   // Playing first, then the device: a suspend checks the states under the
   // device's lock, so it either sees this channel or is over before resume().
   const PlayState before = channel->state();
-  channel->setState(PlayState::Playing);
+  if (device_.isServerStream()) {
+    // The server stream asks for its whole buffer as it starts (or is
+    // flushed): a new channel's ring may not be filled yet.
+    channel->prime(OutputDevice::kServerBufferFrames);
+  }
+
+  if (othersPlaying(channel)) {
+    channel->setState(PlayState::Playing);
+  } else {
+    // Only silence can be queued: the sound starts at once.
+    device_.flushUnlessHeld([&] { channel->setState(PlayState::Playing); });
+  }
   if (!device_.resume()) {
     channel->setState(before);
     return false;
@@ -224,7 +256,9 @@ bool RealAudioLibrary::release(AudioHandle handle, Kind kind) {
     return false;
   }
   Channel* channel = it->second.get();
-  mixer_.remove(channel, device_);
+  // Nothing else plays: the output is held until the next play.
+  mixer_.remove(channel, othersPlaying(channel) ? static_cast<CallbackBarrier&>(device_)
+                                                : device_.flushingAndHolding());
   decodeThread_->remove(channel);
   std::erase_if(effects_, [&](const auto& effect) { return effect.second.channel == handle; });
   channels_.erase(it);
@@ -283,7 +317,7 @@ bool RealAudioLibrary::ChannelSetPosition(AudioHandle handle, ByteCount bytes) {
   if (channel->lengthFrames() != 0 && frame > channel->lengthFrames()) {
     return false;
   }
-  if (!channel->seek(frame, device_)) {
+  if (!channel->seek(frame, dropBarrier(channel), primeFrames(channel))) {
     return false;
   }
   decodeThread_->wake();
@@ -297,8 +331,14 @@ bool RealAudioLibrary::ChannelPause(AudioHandle handle) {
   }
   switch (channel->state()) {
     case PlayState::Playing:
+      if (othersPlaying(channel)) {
+        channel->setState(PlayState::Paused);
+      } else {
+        // The server stops at once and keeps what it holds for the resume.
+        device_.hold([&] { channel->setState(PlayState::Paused); });
+      }
+      return true;
     case PlayState::Paused:
-      channel->setState(PlayState::Paused);
       return true;
     case PlayState::Fresh:
     case PlayState::Stopped:
@@ -329,7 +369,19 @@ bool RealAudioLibrary::ChannelStop(AudioHandle handle) {
   if (channel == nullptr) {
     return false;
   }
-  channel->setState(PlayState::Stopped);
+  const PlayState before = channel->state();
+  if (othersPlaying(channel) || before == PlayState::Fresh || before == PlayState::Stopped) {
+    channel->setState(PlayState::Stopped);
+    return true;
+  }
+  const std::uint64_t heard = channel->positionFrames(timing());
+  // Nothing else plays: the output is held empty, and playing on is heard
+  // at once.
+  if (device_.flush([&] { channel->setState(PlayState::Stopped); }, true)) {
+    // Playing on goes on from what was heard, not from what was dropped
+    // (a source that cannot seek goes on after the gap).
+    channel->seek(heard, device_);
+  }
   return true;
 }
 

@@ -57,9 +57,11 @@ class RealAudioLibrary final : public AudioLibrary {
   std::uint32_t ChannelGetBitRate(AudioHandle handle) override;
   bool ChannelHasEnded(AudioHandle handle) override;
 
-  // For tests: the SDL device is open right now (it is closed while
-  // nothing plays), and how often the decode thread has woken.
+  // For tests: the output is active right now (it is suspended while
+  // nothing plays), it is our own sound-server stream, and how often the
+  // decode thread has woken.
   bool deviceActive() const { return device_.isActive(); }
+  bool serverStream() const { return device_.isServerStream(); }
   std::uint64_t decodePasses() const { return decodeThread_ ? decodeThread_->passes() : 0; }
   // After Init: how long the device stays open after the last sound.
   void setIdleDelay(std::chrono::milliseconds delay) {
@@ -83,6 +85,12 @@ class RealAudioLibrary final : public AudioLibrary {
   // Decode thread: closes the device when nothing is left to hear.
   bool suspendWhenIdle();
   bool release(AudioHandle handle, Kind kind);
+  // Another channel than `channel` plays.
+  bool othersPlaying(const Channel* channel) const;
+  // The barrier for dropping `channel`'s buffered sound.
+  CallbackBarrier& dropBarrier(const Channel* channel);
+  // Frames a seek of `channel` decodes before it returns.
+  std::size_t primeFrames(const Channel* channel) const;
   std::size_t bufferFrames() const;
   DeviceTiming timing() const;
 

@@ -39,35 +39,85 @@ void HeardTracker::publishBlock() {
                                  std::memory_order_release);
 }
 
-void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs) {
+void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames,
+                               std::size_t chunkFrames) {
   publishBlock();
   const std::uint32_t seq = seq_.load(std::memory_order_relaxed);
   seq_.store(seq + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
+  if (aheadFrames == 0) {
+    clearChunks();  // nothing of earlier callbacks is left to hear
+  } else {
+    for (std::size_t i = older_.size() - 1; i > 0; --i) {
+      older_[i].taken.store(older_[i - 1].taken.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[i].callbackNs.store(older_[i - 1].callbackNs.load(std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
+      older_[i].ahead.store(older_[i - 1].ahead.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[i].frames.store(older_[i - 1].frames.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    }
+    older_[0].taken.store(lastTaken_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    older_[0].callbackNs.store(lastCallbackNs_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    older_[0].ahead.store(lastAhead_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    older_[0].frames.store(lastChunk_, std::memory_order_relaxed);
+  }
+  lastChunk_ = chunkFrames;
   taken_.store(taken_.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
   lastTaken_.store(frames, std::memory_order_relaxed);
   lastCallbackNs_.store(nowNs, std::memory_order_relaxed);
+  lastAhead_.store(aheadFrames, std::memory_order_relaxed);
   seq_.store(seq + 2, std::memory_order_release);
 }
+
+void HeardTracker::clearChunks() {
+  for (auto& chunk : older_) {
+    chunk.taken.store(0, std::memory_order_relaxed);
+  }
+}
+
+namespace {
+// Frames of a chunk still to be heard at `nowNs`: it plays out after the
+// `ahead` frames in front of it, its channel's frames at its end.
+double StillQueued(std::int64_t nowNs, std::int64_t callbackNs, double ahead, double frames, int rate) {
+  const double elapsedFrames = static_cast<double>(std::max<std::int64_t>(0, nowNs - callbackNs)) * rate / 1e9;
+  return std::max(0.0, ahead + frames - elapsedFrames);
+}
+}  // namespace
 
 std::uint64_t HeardTracker::heard(std::int64_t nowNs, std::size_t deviceFrames, int rate) const {
   std::uint64_t taken = 0;
   std::uint64_t lastTaken = 0;
   std::int64_t callbackNs = 0;
+  std::uint64_t ahead = 0;
+  double olderQueued = 0.0;
   for (;;) {
     const std::uint32_t before = seq_.load(std::memory_order_acquire);
     taken = taken_.load(std::memory_order_relaxed);
     lastTaken = lastTaken_.load(std::memory_order_relaxed);
     callbackNs = lastCallbackNs_.load(std::memory_order_relaxed);
+    ahead = lastAhead_.load(std::memory_order_relaxed);
+    olderQueued = 0.0;
+    if (ahead != 0) {
+      for (const auto& chunk : older_) {
+        const auto chunkTaken = static_cast<double>(chunk.taken.load(std::memory_order_relaxed));
+        olderQueued += std::min(
+            chunkTaken, StillQueued(nowNs, chunk.callbackNs.load(std::memory_order_relaxed),
+                                    static_cast<double>(chunk.ahead.load(std::memory_order_relaxed)),
+                                    static_cast<double>(chunk.frames.load(std::memory_order_relaxed)), rate));
+      }
+    }
     std::atomic_thread_fence(std::memory_order_acquire);
     if ((before & 1) == 0 && before == seq_.load(std::memory_order_relaxed)) {
       break;
     }
   }
-  // The last callback's frames play out over one device period after it.
-  const double elapsedFrames = static_cast<double>(std::max<std::int64_t>(0, nowNs - callbackNs)) * rate / 1e9;
-  const double stillQueued = std::max(0.0, static_cast<double>(deviceFrames) - elapsedFrames);
-  const std::uint64_t queued = std::min<std::uint64_t>(lastTaken, static_cast<std::uint64_t>(stillQueued));
+  // The last callback's frames play out over one device period after what
+  // the device held in front of them (nothing, for SDL).
+  const double last = std::min(static_cast<double>(lastTaken),
+                               StillQueued(nowNs, callbackNs, static_cast<double>(ahead),
+                                           static_cast<double>(deviceFrames), rate));
+  // Earlier callbacks' frames are what the device held in front of it.
+  const double front = StillQueued(nowNs, callbackNs, static_cast<double>(ahead), 0.0, rate);
+  const auto queued = static_cast<std::uint64_t>(last + std::min(front, olderQueued));
   return taken - std::min(taken, queued);
 }
 
@@ -89,9 +139,22 @@ std::uint32_t HeardTracker::peak(std::uint64_t end, std::size_t window) const {
   return left | (right << 16);
 }
 
+void HeardTracker::dropQueued(std::int64_t nowNs, std::size_t deviceFrames, int rate) {
+  const std::uint64_t heardNow = heard(nowNs, deviceFrames, rate);
+  taken_.store(heardNow, std::memory_order_relaxed);
+  lastTaken_.store(0, std::memory_order_relaxed);
+  lastAhead_.store(0, std::memory_order_relaxed);
+  clearChunks();
+  // Peaks of the dropped frames are overwritten by what is taken next.
+  blockFrame_ = heardNow;
+  blockLeft_ = blockRight_ = 0.0f;
+}
+
 void HeardTracker::reset(std::uint64_t frame) {
   taken_.store(frame, std::memory_order_relaxed);
   lastTaken_.store(0, std::memory_order_relaxed);
+  lastAhead_.store(0, std::memory_order_relaxed);
+  clearChunks();
   for (auto& block : blocks_) {
     block.store(0, std::memory_order_relaxed);
   }

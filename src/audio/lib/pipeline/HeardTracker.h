@@ -23,8 +23,11 @@ class HeardTracker {
   // Notes the peaks of `frames` stereo frames taken in this callback.
   void record(const float* stereo, std::size_t frames);
   // Closes the callback that began at `nowNs` having taken `frames` frames
-  // (0 when the channel did not play).
-  void endCallback(std::size_t frames, std::int64_t nowNs);
+  // (0 when the channel did not play) for a chunk of `chunkFrames`, behind
+  // `aheadFrames` frames the device still held from earlier chunks. A device
+  // that holds nothing more than the chunk (SDL) passes 0 for both.
+  void endCallback(std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames = 0,
+                   std::size_t chunkFrames = 0);
 
   // --- any thread ---
   // Frames heard by `nowNs`, given the device's period in frames at `rate`.
@@ -37,21 +40,40 @@ class HeardTracker {
 
   // Starts again at `frame`. Only while the callback is held still.
   void reset(std::uint64_t frame);
+  // The device dropped what it held: what was heard by `nowNs` is all that
+  // ever will be. Only while the callback is held still.
+  void dropQueued(std::int64_t nowNs, std::size_t deviceFrames, int rate);
 
  private:
+  // One callback's share of what the device holds.
+  struct Chunk {
+    std::atomic<std::uint64_t> taken{0};
+    std::atomic<std::int64_t> callbackNs{0};
+    std::atomic<std::uint64_t> ahead{0};
+    std::atomic<std::uint64_t> frames{0};
+  };
+  // Enough for a device that holds up to three chunks in front of the last.
+  static constexpr std::size_t kChunks = 4;
+
   void publishBlock();
+  void clearChunks();
 
   // Guarded by seq_ (odd while the callback writes).
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint64_t> taken_{0};
   std::atomic<std::uint64_t> lastTaken_{0};
   std::atomic<std::int64_t> lastCallbackNs_{0};
+  std::atomic<std::uint64_t> lastAhead_{0};
+  // The callbacks before the last, newest first: they count only while the
+  // device still holds something in front of the last chunk.
+  std::array<Chunk, kChunks - 1> older_{};
 
   std::array<std::atomic<std::uint64_t>, kBlocks> blocks_{};  // (block + 1) << 32 | peaks
   // Callback-only: the block being filled.
   std::uint64_t blockFrame_ = 0;  // absolute frame the next recorded frame has
   float blockLeft_ = 0.0f;
   float blockRight_ = 0.0f;
+  std::uint64_t lastChunk_ = 0;  // frames of the last callback's chunk
 };
 
 }  // namespace tonaro::audiolib
