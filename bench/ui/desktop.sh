@@ -141,11 +141,18 @@ for run in $(seq "$RUNS"); do
   REF_PEAK=$(peak_kib "$R")
   stop "$R"
 
-  export SDL_AUDIODRIVER=pulseaudio
-  TON_BARE=$(for _ in $(seq "$STARTS"); do startup_ms "$TONARO"; done | median)
-  TON_FILE=$(for _ in $(seq "$STARTS"); do startup_ms "$TONARO" "$MP3"; done | median)
-  REF_START=$(for _ in $(seq "$STARTS"); do startup_ms "$REFERENCE"; done | median)
+  # As on a desktop: the player's own stream to the server. The three kinds
+  # of start take turns, so that a busy moment of the machine falls on all.
   unset SDL_AUDIODRIVER
+  : >"$WORK/bare" && : >"$WORK/file" && : >"$WORK/reference"
+  for _ in $(seq "$STARTS"); do
+    startup_ms "$TONARO" >>"$WORK/bare"
+    startup_ms "$TONARO" "$MP3" >>"$WORK/file"
+    startup_ms "$REFERENCE" >>"$WORK/reference"
+  done
+  TON_BARE=$(median <"$WORK/bare")
+  TON_FILE=$(median <"$WORK/file")
+  REF_START=$(median <"$WORK/reference")
 
   printf '%-44s %10s %10s %8s %6s\n' "figure" "tonaro" "reference" "ratio" "limit"
   printf '%-44s %9s%% %9s%% %8s %6s\n' "CPU, player + server (Audacious's sum)" "$TONARO_PULSE_SUM" \
