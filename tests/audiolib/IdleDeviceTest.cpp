@@ -12,6 +12,7 @@
 
 #include "audio/lib/RealAudioLibrary.h"
 #include "audiolib/Fixtures.h"
+#include "WaitFor.h"
 
 namespace tonaro {
 namespace {
@@ -23,18 +24,6 @@ constexpr auto kIdleDelay = 150ms;
 constexpr ByteCount kTenthOfASecond = 17640;
 
 void Wait(std::chrono::milliseconds span) { std::this_thread::sleep_for(span); }
-
-template <typename Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    Wait(5ms);
-  }
-  return true;
-}
 
 class IdleDeviceTest : public ::testing::Test {
  protected:

@@ -26,6 +26,7 @@
 
 #include "audio/lib/RealAudioLibrary.h"
 #include "audiolib/Fixtures.h"
+#include "WaitFor.h"
 
 extern char** environ;
 
@@ -37,18 +38,6 @@ using namespace std::chrono_literals;
 constexpr std::uint32_t kFlags = audioflags::StreamAllowFx;
 constexpr ByteCount kBytesPerSecond = 176400;
 constexpr ByteCount kTenthOfASecond = kBytesPerSecond / 10;
-
-template <typename Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) {
-      return false;
-    }
-    std::this_thread::sleep_for(2ms);
-  }
-  return true;
-}
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -184,6 +173,19 @@ class PulseOutputTest : public ::testing::Test {
   }
 
   // Plays `h` until the server plays it and a little has been heard.
+  // Lets `span` pass and checks that the position has moved on from `base`
+  // by the time that passed (what the listener heard); returns it.
+  ByteCount ExpectHeardFor(AudioHandle h, ByteCount base, std::chrono::milliseconds span) {
+    const auto from = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(span);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    const ByteCount position = lib.ChannelGetPosition(h);
+    EXPECT_NEAR(static_cast<double>(position - base), seconds * kBytesPerSecond,
+                1.5 * kTenthOfASecond);
+    return position;
+  }
+
   void PlayUntilHeard(AudioHandle h) {
     ASSERT_TRUE(lib.StreamPlay(h, false, 0));
     ASSERT_TRUE(WaitFor(
@@ -282,16 +284,9 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
       EXPECT_EQ(lib.ChannelGetPosition(h), target) << "paused, the new place stands";
       ASSERT_TRUE(lib.ChannelResume(h));
     }
-    const auto from = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(700ms);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-    const ByteCount position = lib.ChannelGetPosition(h);
-    EXPECT_GT(position, target);
     // What the server held (~0.5 s) is heard before the new sound when
     // nothing is dropped; the position must not run ahead of what is heard.
-    EXPECT_NEAR(static_cast<double>(position - target), seconds * kBytesPerSecond,
-                1.5 * kTenthOfASecond);
+    EXPECT_GT(ExpectHeardFor(h, target, 700ms), target);
   }
 }
 
@@ -307,12 +302,7 @@ TEST_F(PulseOutputTest, StopDropsTheServersDataAndPlayingOnStartsAtWhatWasHeard)
   EXPECT_EQ(lib.ChannelGetLevel(h), 0u);
 
   ASSERT_TRUE(lib.ChannelResume(h));
-  const auto from = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(700ms);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-  EXPECT_NEAR(static_cast<double>(lib.ChannelGetPosition(h) - stopped), seconds * kBytesPerSecond,
-              1.5 * kTenthOfASecond);
+  ExpectHeardFor(h, stopped, 700ms);
 }
 
 TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsHeardAtOnce) {
@@ -334,12 +324,7 @@ TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsH
   EXPECT_EQ(input->bufferUsec, 0) << "no silence waits in front of the next sound";
 
   ASSERT_TRUE(lib.StreamPlay(h, true, 0));
-  const auto from = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(500ms);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-  EXPECT_NEAR(static_cast<double>(lib.ChannelGetPosition(h)), seconds * kBytesPerSecond,
-              1.5 * kTenthOfASecond);
+  ExpectHeardFor(h, 0, 500ms);
 }
 
 TEST_F(PulseOutputTest, ARestartedServerIsTakenUpAgain) {

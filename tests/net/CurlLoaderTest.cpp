@@ -16,6 +16,7 @@
 #include "audio/lib/LoadedLibraries.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
+#include "WaitFor.h"
 
 namespace tonaro {
 namespace {
@@ -26,16 +27,6 @@ using nettest::Connection;
 using nettest::LoopbackServer;
 
 constexpr const char* kMissing = "libtonaro-no-such-curl.so.4";
-
-template <typename Done>
-bool WaitFor(Done done, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
 
 class CurlLoaderLibrary : public ::testing::Test {
  protected:

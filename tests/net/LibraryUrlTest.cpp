@@ -14,6 +14,7 @@
 #include "audio/lib/CreateAudioLibrary.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
+#include "WaitFor.h"
 
 namespace tonaro {
 namespace {
@@ -33,16 +34,6 @@ class LibraryUrl : public ::testing::Test {
   }
   void TearDown() override {
     if (lib) lib->Free();
-  }
-
-  template <typename Done>
-  static bool WaitFor(Done done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(5ms);
-    }
-    return true;
   }
 
   std::unique_ptr<AudioLibrary> lib;
