@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "audio/lib/RealAudioLibrary.h"
+#include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
 #include "WaitFor.h"
 
@@ -271,10 +272,23 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
           << "the paused stream holds the sound before the seek";
     }
     const ByteCount target = lib.ChannelSeconds2Bytes(h, c.to);
+    const auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(lib.ChannelSetPosition(h, target));
     const ByteCount landed = lib.ChannelGetPosition(h);
+    // Playing, the position may have moved on with the clock meanwhile (a
+    // busy machine can take a while over these two calls). Right after a
+    // seek while playing it may also run up to one period ahead for a moment
+    // (seen after a paused seek under load; the check below finds it back in
+    // step). Not flushed, it would run ahead by what the server held, two
+    // periods and more.
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    const double period = audiolib::OutputDevice::kPeriodFrames * (kBytesPerSecond / 44100.0);
     EXPECT_GE(landed, target);
-    EXPECT_LE(landed, target + kTenthOfASecond / 2) << "the new place is heard at once";
+    EXPECT_LE(static_cast<double>(landed),
+              static_cast<double>(target) + took * kBytesPerSecond +
+                  (c.paused ? 0.0 : period) + kTenthOfASecond / 2)
+        << "the new place is heard at once";
     if (c.paused) {
       std::this_thread::sleep_for(200ms);
       const auto input = OnlyInput();
