@@ -173,7 +173,6 @@ class PulseOutputTest : public ::testing::Test {
     return lib.StreamCreateFile(false, path, 0, 0, kFlags);
   }
 
-  // Plays `h` until the server plays it and a little has been heard.
   // Lets `span` pass and checks that the position has moved on from `base`
   // by the time that passed (what the listener heard); returns it.
   ByteCount ExpectHeardFor(AudioHandle h, ByteCount base, std::chrono::milliseconds span) {
@@ -187,6 +186,7 @@ class PulseOutputTest : public ::testing::Test {
     return position;
   }
 
+  // Plays `h` until the server plays it and a little has been heard.
   void PlayUntilHeard(AudioHandle h) {
     ASSERT_TRUE(lib.StreamPlay(h, false, 0));
     ASSERT_TRUE(WaitFor(
@@ -195,6 +195,18 @@ class PulseOutputTest : public ::testing::Test {
           return input && !input->corked && lib.ChannelGetPosition(h) > 5 * kTenthOfASecond;
         },
         5000ms));
+  }
+
+  // The one stream, once the server shows it corked; none after a second.
+  std::optional<SinkInput> WaitCorked() {
+    std::optional<SinkInput> input;
+    const bool corked = WaitFor(
+        [&] {
+          input = OnlyInput();
+          return input && input->corked;
+        },
+        1000ms);
+    return corked ? input : std::nullopt;
   }
 
   testing::TempDir dir;
@@ -211,13 +223,8 @@ TEST_F(PulseOutputTest, PauseCorksAtOnceKeepsTheServersDataAndThePositionStands)
   const auto paused = std::chrono::steady_clock::now();
   ASSERT_TRUE(lib.ChannelPause(h));
   const ByteCount held = lib.ChannelGetPosition(h);
-  std::optional<SinkInput> input;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        input = OnlyInput();
-        return input && input->corked;
-      },
-      1000ms));
+  std::optional<SinkInput> input = WaitCorked();
+  ASSERT_TRUE(input);
   EXPECT_LT(std::chrono::steady_clock::now() - paused, 100ms) << "the server stops at once";
   EXPECT_GT(input->bufferUsec, 50000) << "and keeps what it holds for the resume";
 
@@ -328,13 +335,8 @@ TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsH
   ASSERT_TRUE(lib.StreamPlay(h, false, 0));
   ASSERT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) == length; }, 5000ms));
   ASSERT_TRUE(WaitFor([&] { return !lib.deviceActive(); }, 3000ms));
-  std::optional<SinkInput> input;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        input = OnlyInput();
-        return input && input->corked;
-      },
-      1000ms));
+  const std::optional<SinkInput> input = WaitCorked();
+  ASSERT_TRUE(input);
   EXPECT_EQ(input->bufferUsec, 0) << "no silence waits in front of the next sound";
 
   ASSERT_TRUE(lib.StreamPlay(h, true, 0));
