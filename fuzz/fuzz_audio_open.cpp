@@ -41,7 +41,7 @@ void Play(std::unique_ptr<Decoder> decoder, bool seekToMiddle) {
   const std::int64_t length = decoder->lengthFrames();
   if (seekToMiddle && length > 0) decoder->seek(static_cast<std::uint64_t>(length / 2));
   OfflineRenderer renderer(std::move(decoder));
-  const std::uint64_t bound = 2 * kOutputRate;
+  const std::uint64_t bound = 2 * tonaro::outputformat::Rate;
   FUZZ_CHECK(renderer.renderToEnd(bound) <= bound + OfflineRenderer::kPeriodFrames);
 }
 

@@ -12,9 +12,9 @@
 #include "FuzzCheck.h"
 #include "FuzzListEntries.h"
 #include "FuzzScratch.h"
-#include "audio/AsciiText.h"
 #include "playlist/M3uReader.h"
 #include "playlist/PlayListClass.h"
+#include "text/AsciiText.h"
 
 using tonaro::TPlaylist;
 using tonaro::fuzz::Entries;

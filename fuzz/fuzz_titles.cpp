@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "audio/AsciiText.h"
 #include "audio/AudioEngine.h"
 #include "audio/StreamTags.h"
 #include "fakes/FakeAudioLibrary.h"
+#include "text/AsciiText.h"
 
 using namespace tonaro;
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 
 #include "fakes/FakeAudioLibrary.h"
-#include "ui/main.h"
+#include "mainwindow/main.h"
 
 namespace {
 

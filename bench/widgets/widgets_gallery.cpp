@@ -20,17 +20,17 @@
 #include <cstdio>
 #include <ctime>
 
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
-#include "ui/widgets/ButtonGlyph.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/DesignScale.h"
-#include "ui/widgets/LevelBar.h"
-#include "ui/widgets/ListPane.h"
-#include "ui/widgets/ProductLabel.h"
-#include "ui/widgets/SeekBar.h"
-#include "ui/widgets/SpectrumDisplay.h"
-#include "ui/widgets/StatusBar.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
+#include "widgets/ButtonGlyph.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/DesignScale.h"
+#include "widgets/LevelBar.h"
+#include "widgets/ListPane.h"
+#include "widgets/ProductLabel.h"
+#include "widgets/SeekBar.h"
+#include "widgets/SpectrumDisplay.h"
+#include "widgets/StatusBar.h"
 
 using namespace tonaro::ui;
 

@@ -1,3 +1,3 @@
-#include "ui/Startup.h"
+#include "mainwindow/Startup.h"
 
 int main(int argc, char* argv[]) { return tonaro::ui::RunTonaro(argc, argv); }

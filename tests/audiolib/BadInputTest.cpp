@@ -158,7 +158,7 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {};
 void PlaysToAnEnd(std::unique_ptr<Decoder> decoder) {
   const std::uint64_t length = OutputLengthFrames(*decoder);
   OfflineRenderer renderer(std::move(decoder));
-  const std::uint64_t bound = 60 * kOutputRate;
+  const std::uint64_t bound = 60 * outputformat::Rate;
   const std::uint64_t rendered = renderer.renderToEnd(bound);
   EXPECT_LT(rendered, bound);
   EXPECT_TRUE(renderer.finished());

@@ -106,7 +106,7 @@ TEST_P(StreamDecoderTest, LengthFormatAndFramesMatchTheFile) {
   }
 
   OfflineRenderer renderer(std::move(decoder));
-  const auto rendered = static_cast<std::int64_t>(renderer.renderToEnd(10 * kOutputRate));
+  const auto rendered = static_cast<std::int64_t>(renderer.renderToEnd(10 * outputformat::Rate));
   EXPECT_TRUE(renderer.finished());
   EXPECT_NEAR(rendered, length, 2);
   EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
@@ -126,7 +126,7 @@ TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
   auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   EXPECT_TRUE(decoder->isModule());
-  const std::int64_t truth = std::llround(16 * 0.12 * kOutputRate);  // 16 rows, speed 6, 125 BPM
+  const std::int64_t truth = std::llround(16 * 0.12 * outputformat::Rate);  // 16 rows, speed 6, 125 BPM
   EXPECT_NEAR(decoder->lengthFrames(), truth, 2);
 
   OfflineRenderer renderer(std::move(decoder));
@@ -138,7 +138,7 @@ TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
   }
   EXPECT_GT(peak, 0.05f) << "the sample plays";
   // Played once: it ends instead of repeating.
-  const auto rest = static_cast<std::int64_t>(renderer.renderToEnd(20 * kOutputRate));
+  const auto rest = static_cast<std::int64_t>(renderer.renderToEnd(20 * outputformat::Rate));
   EXPECT_TRUE(renderer.finished());
   EXPECT_EQ(rest + 4096, truth);
 }
@@ -218,7 +218,7 @@ TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   OfflineRenderer renderer(std::move(decoder));
-  const std::uint64_t rendered = renderer.renderToEnd(10 * kOutputRate);
+  const std::uint64_t rendered = renderer.renderToEnd(10 * outputformat::Rate);
   EXPECT_TRUE(renderer.finished());
   EXPECT_GE(rendered, 28u * 1152) << "the frames after the damage play";
 }
@@ -235,7 +235,7 @@ TEST(DamagedStreamTest, VorbisPlaysWhatComesBeforeDamage) {
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   OfflineRenderer renderer(std::move(decoder));
-  const std::uint64_t rendered = renderer.renderToEnd(10 * kOutputRate);
+  const std::uint64_t rendered = renderer.renderToEnd(10 * outputformat::Rate);
   EXPECT_TRUE(renderer.finished());
   // libvorbisfile ends a seekable file at damage it cannot step over; what
   // comes before it plays.

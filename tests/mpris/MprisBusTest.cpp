@@ -13,11 +13,11 @@
 #include <atomic>
 
 #include "PrivateBus.h"
+#include "minipanel/formaDugmad.h"
+#include "mpris/MprisService.h"
 #include "ui/FormFixture.h"
-#include "ui/formaDugmad.h"
-#include "ui/mpris/MprisService.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/StatusBar.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QUrl>
 
 #include "audio/AudioEngine.h"
-#include "ui/mpris/MprisService.h"
-#include "ui/mpris/MprisTrack.h"
+#include "mpris/MprisService.h"
+#include "mpris/MprisTrack.h"
 
 namespace tonaro::test {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fakes/FakeAudioLibrary.h"
-#include "playlist/AudioObject.h"
+#include "player/AudioObject.h"
 
 namespace tonaro {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "audio/AsciiText.h"
 #include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 namespace {

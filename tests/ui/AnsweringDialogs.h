@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "ui/FileDialogs.h"
+#include "dialogs/FileDialogs.h"
 
 namespace tonaro::test {
 

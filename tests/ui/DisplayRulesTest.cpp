@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioEngine.h"
-#include "ui/DisplayRules.h"
+#include "rules/DisplayRules.h"
 
 namespace tonaro::ui {
 namespace {

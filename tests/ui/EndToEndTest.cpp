@@ -14,8 +14,8 @@
 
 #include "QtTestApp.h"
 #include "audio/lib/CreateAudioLibrary.h"
-#include "ui/main.h"
-#include "ui/widgets/StatusBar.h"
+#include "mainwindow/main.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 
 #include "QtTestApp.h"
-#include "ui/FileDialogs.h"
-#include "ui/ListFileNames.h"
+#include "dialogs/FileDialogs.h"
+#include "rules/ListFileNames.h"
 
 namespace tonaro::ui {
 namespace {

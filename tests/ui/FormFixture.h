@@ -17,11 +17,11 @@
 
 #include "AnsweringDialogs.h"
 #include "QtTestApp.h"
+#include "dialogs/UserMessages.h"
 #include "fakes/FakeAudioLibrary.h"
-#include "ui/NativeName.h"
-#include "ui/UserMessages.h"
-#include "ui/main.h"
-#include "ui/widgets/DesignScale.h"
+#include "mainwindow/main.h"
+#include "rules/NativeName.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::test {
 

@@ -14,9 +14,9 @@
 
 #include "FormFixture.h"
 #include "playlist/PlayListClass.h"
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
-#include "ui/widgets/ListPane.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
+#include "widgets/ListPane.h"
 
 namespace tonaro::test {
 namespace {

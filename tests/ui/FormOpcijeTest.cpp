@@ -13,8 +13,8 @@
 #include "FormFixture.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/MemoryRegistry.h"
-#include "ui/formaOpcije.h"
-#include "ui/widgets/CaptionStrip.h"
+#include "registration/formaOpcije.h"
+#include "widgets/CaptionStrip.h"
 
 namespace tonaro::test {
 namespace {

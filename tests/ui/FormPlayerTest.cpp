@@ -16,14 +16,14 @@
 #include <QUrl>
 
 #include "FormFixture.h"
-#include "ui/MakerLinks.h"
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/LevelBar.h"
-#include "ui/widgets/ListPane.h"
-#include "ui/widgets/SeekBar.h"
-#include "ui/widgets/StatusBar.h"
+#include "mainwindow/MakerLinks.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/LevelBar.h"
+#include "widgets/ListPane.h"
+#include "widgets/SeekBar.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::test {
 namespace {

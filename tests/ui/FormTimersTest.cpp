@@ -8,13 +8,13 @@
 #include <QTimer>
 
 #include "FormFixture.h"
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/LevelBar.h"
-#include "ui/widgets/SeekBar.h"
-#include "ui/widgets/SpectrumDisplay.h"
-#include "ui/widgets/StatusBar.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/LevelBar.h"
+#include "widgets/SeekBar.h"
+#include "widgets/SpectrumDisplay.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <QLocale>
 #include <clocale>
 
-#include "ui/FormatTime.h"
+#include "rules/FormatTime.h"
 
 namespace tonaro::ui {
 namespace {

@@ -12,13 +12,13 @@
 #include <QWindow>
 
 #include "FormFixture.h"
-#include "ui/DisplayRules.h"
-#include "ui/formaDugmad.h"
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/LevelBar.h"
-#include "ui/widgets/StatusBar.h"
+#include "rules/DisplayRules.h"
+#include "minipanel/formaDugmad.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/LevelBar.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audiolib/Fixtures.h"
 #include "net/LoopbackServer.h"
-#include "ui/NativeName.h"
-#include "ui/main.h"
+#include "rules/NativeName.h"
+#include "mainwindow/main.h"
 
 namespace tonaro::test {
 namespace {

@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "QtTestApp.h"
-#include "ui/CommandLine.h"
-#include "ui/ListFolder.h"
-#include "ui/NativeName.h"
-#include "ui/TextDecoding.h"
-#include "ui/UserMessages.h"
+#include "mainwindow/CommandLine.h"
+#include "mainwindow/ListFolder.h"
+#include "rules/NativeName.h"
+#include "rules/TextDecoding.h"
+#include "dialogs/UserMessages.h"
 
 namespace tonaro::ui {
 namespace {

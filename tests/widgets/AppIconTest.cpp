@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ui/widgets/AppIcon.h"
+#include "widgets/AppIcon.h"
 
 namespace tonaro::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/BusyBlocks.h"
-#include "ui/widgets/BusyRing.h"
+#include "widgets/BusyBlocks.h"
+#include "widgets/BusyRing.h"
 
 namespace tonaro::ui {
 namespace {

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/CaptionStrip.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/CaptionStrip.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ui/widgets/DesignScale.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

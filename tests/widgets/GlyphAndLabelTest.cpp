@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/ButtonGlyph.h"
-#include "ui/widgets/ProductLabel.h"
+#include "widgets/ButtonGlyph.h"
+#include "widgets/ProductLabel.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/LevelBar.h"
+#include "widgets/LevelBar.h"
 
 namespace tonaro::ui {
 namespace {

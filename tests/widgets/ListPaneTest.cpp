@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/DesignScale.h"
-#include "ui/widgets/ListPane.h"
+#include "widgets/DesignScale.h"
+#include "widgets/ListPane.h"
 
 namespace tonaro::ui {
 namespace {

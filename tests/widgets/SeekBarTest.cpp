@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/SeekBar.h"
+#include "widgets/SeekBar.h"
 
 namespace tonaro::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/SpectrumDisplay.h"
+#include "widgets/SpectrumDisplay.h"
 
 namespace tonaro::ui {
 namespace {

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "WidgetTestSupport.h"
-#include "ui/widgets/DesignScale.h"
-#include "ui/widgets/StatusBar.h"
+#include "widgets/DesignScale.h"
+#include "widgets/StatusBar.h"
 
 namespace tonaro::ui {
 namespace {

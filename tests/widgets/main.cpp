@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "ui/widgets/DesignScale.h"
+#include "widgets/DesignScale.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

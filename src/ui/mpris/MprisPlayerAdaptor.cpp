@@ -1,6 +1,6 @@
-#include "ui/mpris/MprisPlayerAdaptor.h"
+#include "mpris/MprisPlayerAdaptor.h"
 
-#include "ui/mpris/MprisService.h"
+#include "mpris/MprisService.h"
 
 namespace tonaro::ui {
 

@@ -1,6 +1,6 @@
-#include "ui/mpris/MprisRootAdaptor.h"
+#include "mpris/MprisRootAdaptor.h"
 
-#include "ui/mpris/MprisService.h"
+#include "mpris/MprisService.h"
 
 namespace tonaro::ui {
 

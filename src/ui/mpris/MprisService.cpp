@@ -1,4 +1,4 @@
-#include "ui/mpris/MprisService.h"
+#include "mpris/MprisService.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/formaDugmad.h"
-#include "ui/main.h"
-#include "ui/mpris/MprisPlayerAdaptor.h"
-#include "ui/mpris/MprisRootAdaptor.h"
+#include "mainwindow/main.h"
+#include "minipanel/formaDugmad.h"
+#include "mpris/MprisPlayerAdaptor.h"
+#include "mpris/MprisRootAdaptor.h"
 
 namespace tonaro::ui {
 

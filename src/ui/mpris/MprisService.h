@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/mpris/MprisTrack.h"
+#include "mpris/MprisTrack.h"
 
 namespace tonaro::ui {
 

@@ -1,13 +1,13 @@
-#include "ui/mpris/MprisTrack.h"
+#include "mpris/MprisTrack.h"
 
 #include <QDBusObjectPath>
 #include <QFileInfo>
 #include <QUrl>
 #include <cstdlib>
 
-#include "audio/AsciiText.h"
-#include "playlist/AudioObject.h"
-#include "ui/TextDecoding.h"
+#include "player/AudioObject.h"
+#include "rules/TextDecoding.h"
+#include "text/AsciiText.h"
 
 namespace tonaro::ui {
 

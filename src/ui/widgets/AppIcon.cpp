@@ -1,4 +1,4 @@
-#include "ui/widgets/AppIcon.h"
+#include "widgets/AppIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

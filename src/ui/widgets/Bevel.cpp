@@ -1,8 +1,8 @@
-#include "ui/widgets/Bevel.h"
+#include "widgets/Bevel.h"
 
 #include <QPainter>
 
-#include "ui/widgets/Colours.h"
+#include "widgets/Colours.h"
 
 namespace tonaro::ui {
 

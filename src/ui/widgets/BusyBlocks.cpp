@@ -1,11 +1,11 @@
-#include "ui/widgets/BusyBlocks.h"
+#include "widgets/BusyBlocks.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <array>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

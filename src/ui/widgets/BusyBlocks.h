@@ -2,7 +2,7 @@
 
 #include <QRect>
 
-#include "ui/widgets/BusyIndicator.h"
+#include "widgets/BusyIndicator.h"
 
 namespace tonaro::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/BusyIndicator.h"
+#include "widgets/BusyIndicator.h"
 
 #include <QEvent>
 #include <QTimerEvent>

@@ -1,10 +1,10 @@
-#include "ui/widgets/BusyRing.h"
+#include "widgets/BusyRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

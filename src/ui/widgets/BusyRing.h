@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QPixmap>
 
-#include "ui/widgets/BusyIndicator.h"
+#include "widgets/BusyIndicator.h"
 
 namespace tonaro::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/ButtonGlyph.h"
+#include "widgets/ButtonGlyph.h"
 
 #include <QHash>
 #include <QIconEngine>
@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "ui/widgets/Colours.h"
+#include "widgets/Colours.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/CaptionStrip.h"
+#include "widgets/CaptionStrip.h"
 
 #include <QEvent>
 #include <QLinearGradient>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/DesignScale.h"
+#include "widgets/DesignScale.h"
 
 #include <QGuiApplication>
 #include <QScreen>

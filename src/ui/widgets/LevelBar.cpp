@@ -1,11 +1,11 @@
-#include "ui/widgets/LevelBar.h"
+#include "widgets/LevelBar.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/widgets/ListPane.h"
+#include "widgets/ListPane.h"
 
 #include <QListWidget>
 #include <QMouseEvent>
@@ -7,8 +7,8 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

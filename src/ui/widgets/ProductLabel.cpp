@@ -1,11 +1,11 @@
-#include "ui/widgets/ProductLabel.h"
+#include "widgets/ProductLabel.h"
 
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,13 +1,13 @@
-#include "ui/widgets/StatusBar.h"
+#include "widgets/StatusBar.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "ui/widgets/Bevel.h"
-#include "ui/widgets/Colours.h"
-#include "ui/widgets/DesignScale.h"
+#include "widgets/Bevel.h"
+#include "widgets/Colours.h"
+#include "widgets/DesignScale.h"
 
 namespace tonaro::ui {
 namespace {

@@ -1,0 +1,127 @@
+#pragma once
+
+// The output device: 44100 Hz stereo float, pulled from a Mixer one period
+// at a time. The default device plays through a stream of our own on a
+// PulseAudio server when one answers (and SDL_AUDIODRIVER does not choose
+// a driver); everything else goes through SDL2, whose SDL_AUDIODRIVER
+// chooses the driver (dummy and disk work without a sound card).
+//
+// SDL's audio thread keeps running while a device is paused (it plays
+// silence), so an SDL device that has nothing to play is closed (suspend)
+// and opened again with the same choice when something plays (resume); the
+// server's stream is corked instead. Every method may be called from any
+// thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "audio/AudioLibrary.h"
+#include "audio/lib/Mixer.h"
+#include "audio/lib/output/DeviceClock.h"
+#include "audio/lib/pipeline/CallbackBarrier.h"
+
+namespace tonaro::audiolib {
+
+class PulseStream;
+
+class OutputDevice final : public CallbackBarrier {
+ public:
+  static constexpr int kRate = outputformat::Rate;
+  // A power of two, ~186 ms. A sound server wakes for every period it is
+  // handed: at 2048 frames PulseAudio spent 1.3 % of a core on us, at 8192
+  // 0.3 %. SDL cannot flush what the server holds, so through SDL a pause
+  // or seek is heard up to one period late; our own server stream corks and
+  // flushes. Positions and levels follow what is heard.
+  static constexpr std::size_t kPeriodFrames = 8192;
+  // What our own server stream asks the server to hold, sink included.
+  static constexpr std::size_t kServerBufferFrames = 3 * kPeriodFrames;
+
+  explicit OutputDevice(Mixer& mixer);
+  ~OutputDevice() override;
+  OutputDevice(const OutputDevice&) = delete;
+  OutputDevice& operator=(const OutputDevice&) = delete;
+
+  // Opens device `index` of SDL's list, or the default one for -1. Paused.
+  bool open(int index);
+  // Opened and not closed: suspended counts as open.
+  bool isOpen() const;
+  // The output plays right now (open, not suspended nor held).
+  bool isActive() const;
+  // Plays through our own sound-server stream right now.
+  bool isServerStream() const;
+  // Runs (plays) or pauses; remembered across a suspend.
+  void start();
+  void stop();
+  void close();
+
+  // Suspends the output when `idle()` holds, checked under the same lock
+  // as resume(): something made to play before resume() is never cut off.
+  // True when the output is suspended afterwards.
+  bool suspendIf(const std::function<bool()>& idle);
+  // Makes the suspended or held output play again (connecting anew when the
+  // server went away); true when it is active.
+  bool resume();
+  // Runs `action` with the callback held, then holds the output until
+  // resume(): a server stream stops at once and keeps what it holds. SDL
+  // plays on (silence, once the mixer has nothing).
+  void hold(const std::function<void()>& action);
+  // Runs `action` with the callback held, then drops what the server holds,
+  // so that what plays next is heard at once; the mixer's channels count
+  // nothing dropped as heard; `thenHold` holds the output as hold() does.
+  // True when something could be dropped (only a server stream can).
+  bool flush(const std::function<void()>& action, bool thenHold = false);
+  // Runs `action` with the callback held, then drops what the server holds
+  // unless the output is held (a pause keeps it for the resume): for a sound
+  // that starts while nothing else plays, so that it is not heard behind
+  // queued silence.
+  void flushUnlessHeld(const std::function<void()>& action);
+  // Barriers that flush (for Channel::seek and Mixer::remove), and then
+  // hold the output.
+  CallbackBarrier& flushing() { return flushing_; }
+  CallbackBarrier& flushingAndHolding() { return flushingAndHolding_; }
+
+  void runExclusive(const std::function<void()>& action) override;
+
+  // The clock of the device timing: it stands while the output is held.
+  std::int64_t clockNs() const { return clock_.now(); }
+
+ private:
+  class Flushing final : public CallbackBarrier {
+   public:
+    Flushing(OutputDevice& device, bool hold) : device_(device), hold_(hold) {}
+    void runExclusive(const std::function<void()>& action) override { device_.flush(action, hold_); }
+
+   private:
+    OutputDevice& device_;
+    const bool hold_;
+  };
+
+  static void Callback(void* self, std::uint8_t* stream, int bytes);
+  // Opens the server stream or else the SDL device. With mutex_ held.
+  bool openOutput();
+  bool openSdlSubsystem();
+  bool openDevice();
+  void closeDevice();
+  bool serverLive() const;
+
+  Mixer& mixer_;
+  DeviceClock clock_;
+  Flushing flushing_{*this, false};
+  Flushing flushingAndHolding_{*this, true};
+  mutable std::mutex mutex_;
+  bool open_ = false;
+  bool tryServer_ = false;  // the default device, no driver chosen
+  std::unique_ptr<PulseStream> pulse_;
+  std::uint32_t device_ = 0;
+  bool subsystemUp_ = false;
+  bool running_ = false;
+  bool held_ = false;                // a server stream stays corked until resume()
+  std::optional<std::string> name_;  // none: the default device
+};
+
+}  // namespace tonaro::audiolib

@@ -1,0 +1,119 @@
+#include "player/AudioObject.h"
+
+#include "text/AsciiText.h"
+#include "platform/PathStyle.h"
+
+namespace tonaro {
+
+namespace {
+
+enum class ListKind { None, Pls, M3u };
+
+ListKind ListKindOf(const std::string& name) {
+  const std::string ext = ascii::Upper(platform::ExtensionOf(name));
+  if (ext == ".PLS") return ListKind::Pls;
+  if (ext == ".M3U") return ListKind::M3u;
+  return ListKind::None;
+}
+
+}  // namespace
+
+bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKind::None; }
+
+TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle,
+                           DeviceOpening opening)
+    : TAudioEngine(library, windowHandle, opening) {}
+
+TAudioObject::~TAudioObject() = default;
+
+void TAudioObject::OpenArgument(const std::string& Argument) {
+  if (IsPlayableFile(Argument)) {
+    PlayFile(Argument);
+    FCurrentIndex = Count();
+    // Asked after playback started: a stream's title comes from its tags.
+    const std::string title = GetTitle(Argument);
+    FPlaylist.Add(Argument, title);
+    return;
+  }
+  const int countBefore = Count();
+  if (ReadListFile(Argument, false)) {
+    // As after adding files: the first step plays the list's first entry.
+    FCurrentIndex = countBefore - 1;
+  }
+}
+
+void TAudioObject::AddFiles(const std::vector<std::string>& FileNames) {
+  const int countBefore = Count();
+  for (const std::string& name : FileNames) {
+    if (IsPlayableFile(name)) {
+      FPlaylist.Add(name, GetTitle(name));
+    } else {
+      ReadListFile(name, false);
+    }
+  }
+  if (Count() == countBefore) {
+    // Nothing added: what plays keeps playing. An empty playlist has no
+    // current entry, so a list loaded later starts at its first.
+    if (countBefore == 0) FCurrentIndex = -1;
+    return;
+  }
+  FCurrentIndex = countBefore - 1;
+  PlayNext();
+}
+
+void TAudioObject::LoadList(const std::string& FileName, bool Clear) {
+  if (ReadListFile(FileName, Clear) && Clear) {
+    // The old index means nothing in the new list.
+    FCurrentIndex = -1;
+  }
+}
+
+bool TAudioObject::ReadListFile(const std::string& FileName, bool Clear) {
+  switch (ListKindOf(FileName)) {
+    case ListKind::Pls:
+      FPlaylist.LoadPLS(FileName, Clear);
+      return true;
+    case ListKind::M3u:
+      FPlaylist.LoadM3U(FileName, Clear);
+      return true;
+    case ListKind::None:
+      break;
+  }
+  return false;
+}
+
+bool TAudioObject::SaveList(const std::string& FileName) { return FPlaylist.SavePLS(FileName); }
+
+void TAudioObject::PlayIndex(int Index) {
+  if (Index < 0 || Index > Count() - 1) return;
+  FCurrentIndex = Index;
+  PlayCurrent();
+}
+
+void TAudioObject::PlayNext() {
+  if (Count() == 0) return;
+  const int next = FCurrentIndex + 1;
+  FCurrentIndex = (next < 0 || next >= Count()) ? 0 : next;
+  PlayCurrent();
+}
+
+void TAudioObject::PlayPrevious() {
+  if (Count() == 0) return;
+  const int previous = FCurrentIndex - 1;
+  FCurrentIndex = (previous < 0 || previous >= Count()) ? Count() - 1 : previous;
+  PlayCurrent();
+}
+
+void TAudioObject::PlayCurrent() { PlayFile(FPlaylist.GetEntryFileName(FCurrentIndex)); }
+
+int TAudioObject::Count() const { return FPlaylist.Count(); }
+
+void TAudioObject::GetEntryText(int Index, std::string& Text) const {
+  if (Count() > 0 && Index >= 0 && Index <= Count() - 1) Text = FPlaylist.GetEntryTitle(Index);
+}
+
+std::string TAudioObject::GetFilter() const {
+  return TAudioEngine::GetFilter() + "|Playlist (pls/m3u)|*.pls;*.m3u";
+}
+
+}  // namespace tonaro
