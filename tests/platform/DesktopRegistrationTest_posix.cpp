@@ -11,12 +11,13 @@
 
 #include "platform/DesktopRegistration.h"
 #include "playlist/ListFiles.h"
+#include "support/TempFolder.h"
 
 namespace tonaro::platform {
 namespace {
 
 using test::ReadFile;
-using test::TempFolder;
+using testsupport::TempFolder;
 using test::WriteFile;
 
 // Sets an environment variable for the life of the object.

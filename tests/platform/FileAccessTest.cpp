@@ -7,12 +7,13 @@
 #include <system_error>
 
 #include "../playlist/ListFiles.h"
+#include "support/TempFolder.h"
 #include "platform/FileAccess.h"
 
 namespace tonaro::platform {
 namespace {
 
-using test::TempFolder;
+using testsupport::TempFolder;
 using test::WriteFile;
 
 TEST(CheckCanOpen, AnswersForEachKindOfName) {

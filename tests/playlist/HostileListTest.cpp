@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "playlist/ListFiles.h"
+#include "support/TempFolder.h"
 #include "playlist/PlayListClass.h"
 
 namespace tonaro {
@@ -17,7 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 using platform::PathStyle;
-using test::TempFolder;
+using testsupport::TempFolder;
 using test::WriteFile;
 
 struct Entry {
