@@ -17,8 +17,8 @@ namespace tonaro::platform {
 namespace {
 
 using test::ReadFile;
-using testsupport::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -7,14 +7,14 @@
 #include <system_error>
 
 #include "../playlist/ListFiles.h"
-#include "support/TempFolder.h"
 #include "platform/FileAccess.h"
+#include "support/TempFolder.h"
 
 namespace tonaro::platform {
 namespace {
 
-using testsupport::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 TEST(CheckCanOpen, AnswersForEachKindOfName) {
   TempFolder dir;

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "playlist/ListFiles.h"
-#include "support/TempFolder.h"
 #include "playlist/PlayListClass.h"
+#include "support/TempFolder.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::string_literals;
 using platform::PathStyle;
-using testsupport::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 struct Entry {
   std::string file;

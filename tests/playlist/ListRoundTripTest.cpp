@@ -12,9 +12,9 @@
 #include "audio/AsciiText.h"
 #include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
+#include "playlist/PlayListClass.h"
 #include "support/RandomText.h"
 #include "support/TempFolder.h"
-#include "playlist/PlayListClass.h"
 
 namespace tonaro {
 namespace {
@@ -24,8 +24,8 @@ using platform::PathStyle;
 using test::Entries;
 using test::Entry;
 using test::ReadFile;
-using testsupport::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 TPlaylist PosixList() {
   TPlaylist list;

@@ -16,9 +16,9 @@
 
 #include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
+#include "playlist/PlayListClass.h"
 #include "support/RandomText.h"
 #include "support/TempFolder.h"
-#include "playlist/PlayListClass.h"
 
 namespace tonaro {
 namespace {
@@ -28,9 +28,9 @@ using platform::PathStyle;
 using test::Entries;
 using test::Entry;
 using test::ReadFile;
-using testsupport::TempFolder;
 using test::WithDir;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 std::vector<Entry> WithDir(std::vector<Entry> entries, const std::string& dir) {
   for (Entry& e : entries) e.file = test::WithDir(e.file, dir);
