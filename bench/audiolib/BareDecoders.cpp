@@ -62,7 +62,7 @@ std::uint64_t BareVorbisfile(const std::string& path) {
 // needs them): reading by path goes through the test fixtures' lookup, the
 // module through the program's forwarders.
 std::uint64_t BareSndfile(const std::string& path) {
-  const testing::SndfilePathApi& sf = testing::SndfilePath();
+  const testsupport::SndfilePathApi& sf = testsupport::SndfilePath();
   if (sf.open == nullptr) {
     return 0;
   }

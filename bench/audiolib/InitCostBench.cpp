@@ -21,11 +21,11 @@ double MsSince(std::chrono::steady_clock::time_point start) {
 
 int main() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  tonaro::testing::TempDir dir;
-  const std::string mp3 = dir.path("first.mp3");
-  tonaro::testing::SineSpec sine;
+  tonaro::testsupport::TempFolder dir;
+  const std::string mp3 = dir.File("first.mp3");
+  tonaro::testsupport::SineSpec sine;
   sine.frames = 44100 * 5;
-  if (!tonaro::testing::WriteSineMp3(mp3, sine, "-b 320")) {
+  if (!tonaro::testsupport::WriteSineMp3(mp3, sine, "-b 320")) {
     std::fprintf(stderr, "could not make the MP3 (is lame installed?)\n");
     return 2;
   }

@@ -28,14 +28,14 @@ double CpuSeconds(int who) {
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  tonaro::testing::TempDir dir;
-  const std::string mp3 = dir.path("play.mp3");
-  tonaro::testing::SineSpec music;
+  tonaro::testsupport::TempFolder dir;
+  const std::string mp3 = dir.File("play.mp3");
+  tonaro::testsupport::SineSpec music;
   music.frames = static_cast<std::int64_t>(seconds * 44100);
   music.frequency = 440.0;
   music.amplitude = 0.4;
   music.noise = 0.2;
-  if (!tonaro::testing::WriteSineMp3(mp3, music, "-b 320")) {
+  if (!tonaro::testsupport::WriteSineMp3(mp3, music, "-b 320")) {
     std::fprintf(stderr, "could not make the MP3 (is lame installed?)\n");
     return 2;
   }

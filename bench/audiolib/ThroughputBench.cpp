@@ -66,8 +66,8 @@ struct Format {
   bool bound;  // held to 1.3 x the bare decoder
 };
 
-testing::SineSpec Music(int rate) {
-  testing::SineSpec sine;
+testsupport::SineSpec Music(int rate) {
+  testsupport::SineSpec sine;
   sine.rate = rate;
   sine.frames = static_cast<std::int64_t>(kSeconds * rate);
   sine.frequency = 440.0;
@@ -79,25 +79,25 @@ testing::SineSpec Music(int rate) {
 }  // namespace
 
 int main() {
-  testing::TempDir dir;
+  testsupport::TempFolder dir;
   std::vector<Format> formats = {
-      {"MP3 320k 44.1k", dir.path("a.mp3"), bench::BareMpg123, false, true},
-      {"Ogg q4 44.1k", dir.path("a.ogg"), bench::BareVorbisfile, false, true},
-      {"MOD 4ch 44.1k", dir.path("a.mod"), bench::BareOpenmpt, true, true},
-      {"WAV 16-bit 44.1k", dir.path("a.wav"), bench::BareSndfile, false, false},
-      {"WAV 16-bit 48k", dir.path("b.wav"), bench::BareSndfile, false, false},
-      {"MP3 320k 48k", dir.path("b.mp3"), bench::BareMpg123, false, false},
-      {"Ogg q4 22.05k mono", dir.path("b.ogg"), bench::BareVorbisfile, false, false},
+      {"MP3 320k 44.1k", dir.File("a.mp3"), bench::BareMpg123, false, true},
+      {"Ogg q4 44.1k", dir.File("a.ogg"), bench::BareVorbisfile, false, true},
+      {"MOD 4ch 44.1k", dir.File("a.mod"), bench::BareOpenmpt, true, true},
+      {"WAV 16-bit 44.1k", dir.File("a.wav"), bench::BareSndfile, false, false},
+      {"WAV 16-bit 48k", dir.File("b.wav"), bench::BareSndfile, false, false},
+      {"MP3 320k 48k", dir.File("b.mp3"), bench::BareMpg123, false, false},
+      {"Ogg q4 22.05k mono", dir.File("b.ogg"), bench::BareVorbisfile, false, false},
   };
-  bool made = testing::WriteSineMp3(formats[0].path, Music(44100), "-b 320") &&
-              testing::WriteSineOgg(formats[1].path, Music(44100)) &&
-              testing::WriteBytes(formats[2].path, testing::MakeBusyMod(3)) &&
-              testing::WriteSineSndfile(formats[3].path, Music(44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
-              testing::WriteSineSndfile(formats[4].path, Music(48000), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
-              testing::WriteSineMp3(formats[5].path, Music(48000), "-b 320");
+  bool made = testsupport::WriteSineMp3(formats[0].path, Music(44100), "-b 320") &&
+              testsupport::WriteSineOgg(formats[1].path, Music(44100)) &&
+              testsupport::WriteBytes(formats[2].path, testsupport::MakeBusyMod(3)) &&
+              testsupport::WriteSineSndfile(formats[3].path, Music(44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testsupport::WriteSineSndfile(formats[4].path, Music(48000), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testsupport::WriteSineMp3(formats[5].path, Music(48000), "-b 320");
   auto mono = Music(22050);
   mono.channels = 1;
-  made = made && testing::WriteSineOgg(formats[6].path, mono);
+  made = made && testsupport::WriteSineOgg(formats[6].path, mono);
   if (!made) {
     std::fprintf(stderr, "could not make the files (is lame installed?)\n");
     return 2;

@@ -21,7 +21,7 @@ enum class Expect { Refused, Plays, Either };
 
 struct BadCase {
   std::string name;
-  std::function<Bytes(const testing::TempDir&)> make;
+  std::function<Bytes(const testsupport::TempFolder&)> make;
   Expect expect;
 };
 
@@ -34,21 +34,21 @@ Bytes Random(std::size_t size, unsigned seed) {
   return bytes;
 }
 
-Bytes Wav(const testing::TempDir& dir, int channels, double seconds, int format) {
-  testing::SineSpec sine;
+Bytes Wav(const testsupport::TempFolder& dir, int channels, double seconds, int format) {
+  testsupport::SineSpec sine;
   sine.channels = channels;
   sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
-  const std::string path = dir.path("source.wav");
-  EXPECT_TRUE(testing::WriteSineSndfile(path, sine, format));
-  return testing::ReadBytes(path);
+  const std::string path = dir.File("source.wav");
+  EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, format));
+  return testsupport::ReadBytes(path);
 }
 
-Bytes Ogg(const testing::TempDir& dir) {
-  testing::SineSpec sine;
+Bytes Ogg(const testsupport::TempFolder& dir) {
+  testsupport::SineSpec sine;
   sine.frames = 44100;
-  const std::string path = dir.path("source.ogg");
-  EXPECT_TRUE(testing::WriteSineOgg(path, sine));
-  return testing::ReadBytes(path);
+  const std::string path = dir.File("source.ogg");
+  EXPECT_TRUE(testsupport::WriteSineOgg(path, sine));
+  return testsupport::ReadBytes(path);
 }
 
 void PutLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {
@@ -97,7 +97,7 @@ Bytes XingMpeg(int frames, std::uint32_t claimedFrames) {
 // A module whose only pattern ends in a jump back to its start: its order
 // list loops for ever.
 Bytes EndlessMod() {
-  Bytes b = testing::MakeMod(8);
+  Bytes b = testsupport::MakeMod(8);
   // Row 7, channel 1 holds the pattern break (effect D00); make it B00.
   const std::size_t patternAt = 20 + 31 * 30 + 2 + 128 + 4;
   const std::size_t cell = patternAt + (7 * 4 + 1) * 4;
@@ -136,17 +136,17 @@ std::vector<BadCase> Cases() {
       {"ogg_cut", [](auto& d) { auto b = Ogg(d); return Cut(b, b.size() / 3); }, Expect::Either},
       {"ogg_headers_cut", [](auto& d) { return Cut(Ogg(d), 200); }, Expect::Refused},
       {"ogg_scrambled_middle", [](auto& d) { auto b = Ogg(d); return Scramble(b, b.size() / 3, b.size() / 3, 4); }, Expect::Either},
-      {"mpeg_cut", [](auto&) { return Cut(testing::MakeSilentMpeg(2, 40), 417 * 20 + 100); }, Expect::Plays},
-      {"mpeg_garbage_inside", [](auto&) { return Scramble(testing::MakeSilentMpeg(2, 40), 417 * 10, 417 * 10, 5); }, Expect::Plays},
+      {"mpeg_cut", [](auto&) { return Cut(testsupport::MakeSilentMpeg(2, 40), 417 * 20 + 100); }, Expect::Plays},
+      {"mpeg_garbage_inside", [](auto&) { return Scramble(testsupport::MakeSilentMpeg(2, 40), 417 * 10, 417 * 10, 5); }, Expect::Plays},
       {"mpeg_xing_claims_4g_frames", [](auto&) { return XingMpeg(40, 0xFFFFFFFFu); }, Expect::Plays},
       {"mpeg_xing_claims_one_frame", [](auto&) { return XingMpeg(40, 1); }, Expect::Plays},
       {"mpeg_xing_claims_no_frames", [](auto&) { return XingMpeg(40, 0); }, Expect::Plays},
       {"id3_tag_claims_200mb", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0x60, 0, 0, 0}; b.resize(5000, 0); return b; }, Expect::Refused},
       {"id3_tag_then_random", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0}; auto r = Random(50000, 6); b.insert(b.end(), r.begin(), r.end()); return b; }, Expect::Refused},
-      {"mod_header_only", [](auto&) { return Cut(testing::MakeMod(16), 1084); }, Expect::Either},
-      {"mod_cut_in_patterns", [](auto&) { return Cut(testing::MakeMod(16), 1500); }, Expect::Either},
+      {"mod_header_only", [](auto&) { return Cut(testsupport::MakeMod(16), 1084); }, Expect::Either},
+      {"mod_cut_in_patterns", [](auto&) { return Cut(testsupport::MakeMod(16), 1500); }, Expect::Either},
       {"mod_order_list_loops_for_ever", [](auto&) { return EndlessMod(); }, Expect::Plays},
-      {"mod_huge_sample_lengths", [](auto&) { auto b = testing::MakeMod(16); for (int s = 0; s < 31; ++s) { b[20 + 30 * s + 22] = 0xFF; b[20 + 30 * s + 23] = 0xFF; } return b; }, Expect::Either},
+      {"mod_huge_sample_lengths", [](auto&) { auto b = testsupport::MakeMod(16); for (int s = 0; s < 31; ++s) { b[20 + 30 * s + 22] = 0xFF; b[20 + 30 * s + 23] = 0xFF; } return b; }, Expect::Either},
   };
 }
 
@@ -170,9 +170,9 @@ void PlaysToAnEnd(std::unique_ptr<Decoder> decoder) {
 
 TEST_P(BadInputTest, OpenFailsOrPlaysToAnEnd) {
   const BadCase& c = GetParam();
-  testing::TempDir dir;
-  const std::string path = dir.path("input.mp3");
-  ASSERT_TRUE(testing::WriteBytes(path, c.make(dir)));
+  testsupport::TempFolder dir;
+  const std::string path = dir.File("input.mp3");
+  ASSERT_TRUE(testsupport::WriteBytes(path, c.make(dir)));
 
   auto stream = OpenStreamDecoder(OpenFileSource(path, 0, 0));
   auto module = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInputTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(BadInputPathTest, MissingFilesAndDirectoriesAreRefused) {
-  testing::TempDir dir;
-  EXPECT_EQ(OpenFileSource(dir.path("missing.wav"), 0, 0), nullptr);
-  EXPECT_EQ(OpenFileSource(dir.path(""), 0, 0), nullptr);
+  testsupport::TempFolder dir;
+  EXPECT_EQ(OpenFileSource(dir.File("missing.wav"), 0, 0), nullptr);
+  EXPECT_EQ(OpenFileSource(dir.File(""), 0, 0), nullptr);
   EXPECT_EQ(OpenFileSource("", 0, 0), nullptr);
   EXPECT_EQ(OpenStreamDecoder(nullptr), nullptr);
   EXPECT_EQ(OpenModuleSourceDecoder(nullptr), nullptr);

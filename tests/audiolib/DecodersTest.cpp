@@ -14,7 +14,7 @@
 namespace tonaro::audiolib {
 namespace {
 
-using testing::SineSpec;
+using testsupport::SineSpec;
 
 struct StreamCase {
   std::string name;
@@ -37,19 +37,19 @@ SineSpec Sine(int rate, int channels, double seconds) {
 }
 
 std::function<bool(const std::string&)> Wav(int rate, int channels, double seconds, int format) {
-  return [=](const std::string& path) { return testing::WriteSineSndfile(path, Sine(rate, channels, seconds), format); };
+  return [=](const std::string& path) { return testsupport::WriteSineSndfile(path, Sine(rate, channels, seconds), format); };
 }
 
 std::function<bool(const std::string&)> Ogg(int rate, int channels, double seconds) {
-  return [=](const std::string& path) { return testing::WriteSineOgg(path, Sine(rate, channels, seconds)); };
+  return [=](const std::string& path) { return testsupport::WriteSineOgg(path, Sine(rate, channels, seconds)); };
 }
 
 std::function<bool(const std::string&)> Mp3(int rate, double seconds, const std::string& options) {
-  return [=](const std::string& path) { return testing::WriteSineMp3(path, Sine(rate, 2, seconds), options); };
+  return [=](const std::string& path) { return testsupport::WriteSineMp3(path, Sine(rate, 2, seconds), options); };
 }
 
 std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
-  return [=](const std::string& path) { return testing::WriteBytes(path, testing::MakeSilentMpeg(layer, frames)); };
+  return [=](const std::string& path) { return testsupport::WriteBytes(path, testsupport::MakeSilentMpeg(layer, frames)); };
 }
 
 constexpr int kMpegFrame = 1152;
@@ -85,11 +85,11 @@ class StreamDecoderTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(StreamDecoderTest, LengthFormatAndFramesMatchTheFile) {
   const StreamCase& c = GetParam();
-  if (c.needsLame && !testing::HaveLame()) {
+  if (c.needsLame && !testsupport::HaveLame()) {
     GTEST_SKIP() << "lame is not installed";
   }
-  testing::TempDir dir;
-  const std::string path = dir.path(c.name + ".bin");  // the name says nothing of the kind
+  testsupport::TempFolder dir;
+  const std::string path = dir.File(c.name + ".bin");  // the name says nothing of the kind
   ASSERT_TRUE(c.write(path));
 
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, StreamDecoderTest, ::testing::ValuesIn(Cases()
                          [](const auto& info) { return info.param.name; });
 
 TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
-  testing::TempDir dir;
-  const std::string path = dir.path("song.wav");  // a wrong extension
-  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+  testsupport::TempFolder dir;
+  const std::string path = dir.File("song.wav");  // a wrong extension
+  ASSERT_TRUE(testsupport::WriteBytes(path, testsupport::MakeMod(16)));
 
   EXPECT_EQ(OpenStreamDecoder(OpenFileSource(path, 0, 0)), nullptr);
   auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
@@ -144,9 +144,9 @@ TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
 }
 
 TEST(ModuleDecoderTest, SeekingLandsWhereAskedAndTheSongStillEndsAtItsDuration) {
-  testing::TempDir dir;
-  const std::string path = dir.path("song.mod");
-  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+  testsupport::TempFolder dir;
+  const std::string path = dir.File("song.mod");
+  ASSERT_TRUE(testsupport::WriteBytes(path, testsupport::MakeMod(16)));
   auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   const std::int64_t length = decoder->lengthFrames();
@@ -167,24 +167,24 @@ TEST(ModuleDecoderTest, SeekingLandsWhereAskedAndTheSongStillEndsAtItsDuration) 
 }
 
 TEST(ModuleDecoderTest, ModuleLargerThanTheCapIsRefusedWithoutReadingIt) {
-  testing::TempDir dir;
-  const std::string path = dir.path("huge.mod");
-  ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+  testsupport::TempFolder dir;
+  const std::string path = dir.File("huge.mod");
+  ASSERT_TRUE(testsupport::WriteBytes(path, testsupport::MakeMod(16)));
   std::filesystem::resize_file(path, 65ull * 1024 * 1024);  // sparse: costs no disk
   EXPECT_EQ(OpenModuleSourceDecoder(OpenFileSource(path, 0, 0)), nullptr);
 }
 
 TEST(ChainedStreamTest, RateAndLayoutMayChangeMidStream) {
-  testing::TempDir dir;
-  const std::string first = dir.path("first.ogg");
-  const std::string second = dir.path("second.ogg");
-  ASSERT_TRUE(testing::WriteSineOgg(first, Sine(44100, 2, 0.5)));
-  ASSERT_TRUE(testing::WriteSineOgg(second, Sine(22050, 1, 0.5)));
-  auto bytes = testing::ReadBytes(first);
-  const auto more = testing::ReadBytes(second);
+  testsupport::TempFolder dir;
+  const std::string first = dir.File("first.ogg");
+  const std::string second = dir.File("second.ogg");
+  ASSERT_TRUE(testsupport::WriteSineOgg(first, Sine(44100, 2, 0.5)));
+  ASSERT_TRUE(testsupport::WriteSineOgg(second, Sine(22050, 1, 0.5)));
+  auto bytes = testsupport::ReadBytes(first);
+  const auto more = testsupport::ReadBytes(second);
   bytes.insert(bytes.end(), more.begin(), more.end());
-  const std::string chained = dir.path("chained.ogg");
-  ASSERT_TRUE(testing::WriteBytes(chained, bytes));
+  const std::string chained = dir.File("chained.ogg");
+  ASSERT_TRUE(testsupport::WriteBytes(chained, bytes));
 
   auto decoder = OpenStreamDecoder(OpenFileSource(chained, 0, 0));
   ASSERT_NE(decoder, nullptr);
@@ -210,11 +210,11 @@ TEST(ChainedStreamTest, RateAndLayoutMayChangeMidStream) {
 }
 
 TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
-  testing::TempDir dir;
-  auto bytes = testing::MakeSilentMpeg(2, 40);
+  testsupport::TempFolder dir;
+  auto bytes = testsupport::MakeSilentMpeg(2, 40);
   std::fill(bytes.begin() + 417 * 10, bytes.begin() + 417 * 20, 0xFF);  // ten frames of false sync bytes
-  const std::string path = dir.path("damaged.mp2");
-  ASSERT_TRUE(testing::WriteBytes(path, bytes));
+  const std::string path = dir.File("damaged.mp2");
+  ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   OfflineRenderer renderer(std::move(decoder));
@@ -224,14 +224,14 @@ TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
 }
 
 TEST(DamagedStreamTest, VorbisPlaysWhatComesBeforeDamage) {
-  testing::TempDir dir;
-  const std::string clean = dir.path("clean.ogg");
-  ASSERT_TRUE(testing::WriteSineOgg(clean, Sine(44100, 2, 2.0)));
-  auto bytes = testing::ReadBytes(clean);
+  testsupport::TempFolder dir;
+  const std::string clean = dir.File("clean.ogg");
+  ASSERT_TRUE(testsupport::WriteSineOgg(clean, Sine(44100, 2, 2.0)));
+  auto bytes = testsupport::ReadBytes(clean);
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2),
             bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2 + 600), 0x5A);
-  const std::string path = dir.path("damaged.ogg");
-  ASSERT_TRUE(testing::WriteBytes(path, bytes));
+  const std::string path = dir.File("damaged.ogg");
+  ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   OfflineRenderer renderer(std::move(decoder));
@@ -243,15 +243,15 @@ TEST(DamagedStreamTest, VorbisPlaysWhatComesBeforeDamage) {
 }
 
 TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
-  testing::TempDir dir;
-  const std::string wav = dir.path("a.wav");
-  ASSERT_TRUE(testing::WriteSineSndfile(wav, Sine(44100, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-  auto bytes = testing::ReadBytes(wav);
+  testsupport::TempFolder dir;
+  const std::string wav = dir.File("a.wav");
+  ASSERT_TRUE(testsupport::WriteSineSndfile(wav, Sine(44100, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  auto bytes = testsupport::ReadBytes(wav);
   std::vector<std::uint8_t> padded(1000 + bytes.size() + 777, 0x33);
   std::fill(padded.begin(), padded.begin() + 1000, 0x55);
   std::copy(bytes.begin(), bytes.end(), padded.begin() + 1000);
-  const std::string path = dir.path("padded.bin");
-  ASSERT_TRUE(testing::WriteBytes(path, padded));
+  const std::string path = dir.File("padded.bin");
+  ASSERT_TRUE(testsupport::WriteBytes(path, padded));
 
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 1000, bytes.size()));
   ASSERT_NE(decoder, nullptr);

@@ -32,14 +32,14 @@ TEST_P(EngineOnLibraryTest, PlaysToTheEndAndTheWatchFindsIt) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
 
-  testing::TempDir dir;
-  const std::string path = dir.path(std::string(GetParam().name) + ".bin");
+  testsupport::TempFolder dir;
+  const std::string path = dir.File(std::string(GetParam().name) + ".bin");
   if (std::string(GetParam().name) == "module") {
-    ASSERT_TRUE(testing::WriteBytes(path, testing::MakeMod(4)));  // 4 rows of 0.12 s
+    ASSERT_TRUE(testsupport::WriteBytes(path, testsupport::MakeMod(4)));  // 4 rows of 0.12 s
   } else {
-    testing::SineSpec sine;
+    testsupport::SineSpec sine;
     sine.frames = 44100 * GetParam().lengthMs / 1000;
-    ASSERT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   }
   auto library = CreateAudioLibrary();
   TAudioEngine engine(*library, nullptr);

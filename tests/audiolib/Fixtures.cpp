@@ -2,82 +2,13 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <numbers>
-#include <random>
 
-#include "platform/LazyLibrary.h"
-
-namespace tonaro::testing {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tonaro-audiolib-XXXXXX").string();
-  dir_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-  std::error_code error;
-  std::filesystem::remove_all(dir_, error);
-}
-
-std::string TempDir::path(const std::string& name) const { return (dir_ / name).string(); }
-
-namespace {
-std::vector<float> Sine(const SineSpec& sine) {
-  std::vector<float> samples(static_cast<std::size_t>(sine.frames * sine.channels));
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> noise(-sine.noise, sine.noise);
-  for (std::int64_t i = 0; i < sine.frames; ++i) {
-    double value = sine.amplitude * std::sin(2.0 * std::numbers::pi * sine.frequency * i / sine.rate);
-    if (sine.noise > 0.0) {
-      value += noise(random);
-    }
-    for (int c = 0; c < sine.channels; ++c) {
-      samples[static_cast<std::size_t>(i * sine.channels + c)] = static_cast<float>(value);
-    }
-  }
-  return samples;
-}
-}  // namespace
-
-const SndfilePathApi& SndfilePath() {
-  static const SndfilePathApi api = [] {
-    static constexpr const char* kSymbols[] = {"sf_open", "sf_writef_float", "sf_readf_float",
-                                               "sf_close"};
-    static platform::LazyLibrary library({"libsndfile.so.1"}, kSymbols, std::size(kSymbols),
-                                         "test files cannot be written");
-    SndfilePathApi found;
-    found.open = library.Function<decltype(found.open)>(0);
-    found.writef_float = library.Function<decltype(found.writef_float)>(1);
-    found.readf_float = library.Function<decltype(found.readf_float)>(2);
-    found.close = library.Function<decltype(found.close)>(3);
-    return found;
-  }();
-  return api;
-}
-
-bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format) {
-  const SndfilePathApi& sf = SndfilePath();
-  if (sf.open == nullptr) {
-    return false;
-  }
-  SF_INFO info{};
-  info.samplerate = sine.rate;
-  info.channels = sine.channels;
-  info.format = format;
-  SNDFILE* file = sf.open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) {
-    return false;
-  }
-  const auto samples = Sine(sine);
-  const sf_count_t written = sf.writef_float(file, samples.data(), sine.frames);
-  sf.close(file);
-  return written == sine.frames;
-}
+namespace tonaro::testsupport {
 
 bool WriteSineOgg(const std::string& path, const SineSpec& sine) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -106,7 +37,7 @@ bool WriteSineOgg(const std::string& path, const SineSpec& sine) {
     std::fwrite(page.header, 1, static_cast<std::size_t>(page.header_len), out);
     std::fwrite(page.body, 1, static_cast<std::size_t>(page.body_len), out);
   }
-  const auto samples = Sine(sine);
+  const auto samples = SineSamples(sine);
   std::int64_t at = 0;
   bool eos = false;
   while (!eos) {
@@ -223,9 +154,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace tonaro::testing
+}  // namespace tonaro::testsupport
 
-namespace tonaro::testing {
+namespace tonaro::testsupport {
 std::vector<std::uint8_t> MakeSilentMpeg(int layer, int frames) {
   const std::uint8_t second = layer == 1 ? 0xFF : 0xFD;  // MPEG-1, layer, no CRC
   const std::uint8_t third = layer == 1 ? 0x40 : 0x80;   // 128 kbit/s, 44100 Hz, no padding
@@ -240,4 +171,4 @@ std::vector<std::uint8_t> MakeSilentMpeg(int layer, int frames) {
   }
   return bytes;
 }
-}  // namespace tonaro::testing
+}  // namespace tonaro::testsupport

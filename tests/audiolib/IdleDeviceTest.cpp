@@ -12,12 +12,13 @@
 
 #include "audio/lib/RealAudioLibrary.h"
 #include "audiolib/Fixtures.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::WaitFor;
 
 constexpr std::uint32_t kFlags = audioflags::StreamAllowFx;
 constexpr auto kIdleDelay = 150ms;
@@ -35,10 +36,10 @@ class IdleDeviceTest : public ::testing::Test {
   }
 
   AudioHandle Open(double seconds, const std::string& name) {
-    testing::SineSpec sine;
+    testsupport::SineSpec sine;
     sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
-    const std::string path = dir.path(name);
-    EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     return lib.StreamCreateFile(false, path, 0, 0, kFlags);
   }
 
@@ -46,7 +47,7 @@ class IdleDeviceTest : public ::testing::Test {
     return WaitFor([&] { return !lib.deviceActive(); }, 3000ms);
   }
 
-  testing::TempDir dir;
+  testsupport::TempFolder dir;
   audiolib::RealAudioLibrary lib;
 };
 

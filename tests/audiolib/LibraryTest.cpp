@@ -40,17 +40,17 @@ class LibraryTest : public ::testing::Test {
   }
 
   std::string Wav(double seconds, double amplitude = 0.5, const std::string& name = "tone.wav") {
-    testing::SineSpec sine;
+    testsupport::SineSpec sine;
     sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
     sine.amplitude = amplitude;
-    const std::string path = dir.path(name);
-    EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     return path;
   }
 
   std::string Mod(const std::string& name) {
-    const std::string path = dir.path(name);
-    EXPECT_TRUE(testing::WriteBytes(path, testing::MakeMod(16)));
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testsupport::WriteBytes(path, testsupport::MakeMod(16)));
     return path;
   }
 
@@ -70,19 +70,19 @@ class LibraryTest : public ::testing::Test {
     return done();
   }
 
-  testing::TempDir dir;
+  testsupport::TempFolder dir;
   std::unique_ptr<AudioLibrary> lib;
 };
 
 TEST(LibraryWithoutDeviceTest, EverythingIsHarmlessBeforeInit) {
-  testing::TempDir dir;
+  testsupport::TempFolder dir;
   auto lib = CreateAudioLibrary();
   EXPECT_FALSE(lib->Start());
   EXPECT_FALSE(lib->Stop());
   EXPECT_FALSE(lib->Free());
-  const std::string path = dir.path("a.wav");
-  testing::SineSpec sine;
-  ASSERT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  const std::string path = dir.File("a.wav");
+  testsupport::SineSpec sine;
+  ASSERT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   EXPECT_EQ(lib->StreamCreateFile(false, path, 0, 0, kStreamFlags), 0u) << "no device, no stream";
   EXPECT_EQ(lib->ChannelGetLevel(0), 0u);
   EXPECT_FLOAT_EQ(lib->SetBufferLength(0.3f), 0.3f);
@@ -106,16 +106,16 @@ TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
 TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   // SDL's disk driver writes what the device would play to a file, as fast
   // as it is asked for (no pacing): the whole path can be checked exactly.
-  testing::TempDir dir;
-  const std::string output = dir.path("out.raw");
+  testsupport::TempFolder dir;
+  const std::string output = dir.File("out.raw");
   const std::string driver = getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
-  testing::SineSpec sine;
+  testsupport::SineSpec sine;
   sine.frames = 8000;
-  const std::string wav = dir.path("tone.wav");
-  ASSERT_TRUE(testing::WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+  const std::string wav = dir.File("tone.wav");
+  ASSERT_TRUE(testsupport::WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
   {
     auto lib = CreateAudioLibrary();
     const bool opened = lib->Init(-1, 44100, 0, nullptr);
@@ -131,7 +131,7 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
     }
     EXPECT_EQ(lib->ChannelGetPosition(h), lib->StreamGetLength(h));
   }  // closes the device and the file
-  const auto bytes = testing::ReadBytes(output);
+  const auto bytes = testsupport::ReadBytes(output);
   std::vector<float> played;
   for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
     float frame[2];
@@ -142,10 +142,12 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
     }
   }
   ASSERT_EQ(played.size(), 7999u) << "every frame but the first, which is 0";
-  const float gain = audiolib::VolumeToGain(80) * audiolib::VolumeToGain(50);
+  // Volume v of 100 is the gain (v / 100)^2: streams at 80 give 0.64, the
+  // output at 50 gives 0.25, together 0.16.
+  constexpr float kGain = 0.16f;
   for (std::size_t i = 0; i < played.size(); ++i) {
     const float source = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
-    ASSERT_EQ(played[i], source * gain) << i;
+    ASSERT_NEAR(played[i], source * kGain, 1e-6) << i;
   }
 }
 
@@ -294,12 +296,12 @@ TEST_F(LibraryTest, ModulesAreFoundByContentAndKindsAreKeptApart) {
 }
 
 TEST_F(LibraryTest, SourcesInMemoryAndPartsOfFilesOpen) {
-  const auto wav = testing::ReadBytes(Wav(0.5));
+  const auto wav = testsupport::ReadBytes(Wav(0.5));
   const std::string wavBytes(wav.begin(), wav.end());
   const AudioHandle stream = lib->StreamCreateFile(true, wavBytes, 0, 0, kStreamFlags);
   ASSERT_NE(stream, 0u);
   EXPECT_EQ(lib->StreamGetLength(stream), 22050u * 4);
-  const auto mod = testing::MakeMod(16);
+  const auto mod = testsupport::MakeMod(16);
   const std::string modBytes = std::string(100, 'x') + std::string(mod.begin(), mod.end()) + "tail";
   EXPECT_NE(lib->MusicLoad(true, modBytes, 100, mod.size(), kMusicFlags), 0u);
   EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u) << "the module does not start at 0";
@@ -370,18 +372,18 @@ TEST_F(LibraryTest, EqualizerBandsNeedTheEffectFlagAndKeepTheirParameters) {
 TEST_F(LibraryTest, BitRateCountsAudioDataOnly) {
   const AudioHandle wav = lib->StreamCreateFile(false, Wav(1.0), 0, 0, kStreamFlags);
   EXPECT_EQ(lib->ChannelGetBitRate(wav), 1411u);
-  if (!testing::HaveLame()) {
+  if (!testsupport::HaveLame()) {
     GTEST_SKIP() << "lame is not installed";
   }
-  testing::SineSpec sine;
-  const std::string mp3 = dir.path("tagged.mp3");
+  testsupport::SineSpec sine;
+  const std::string mp3 = dir.File("tagged.mp3");
   // An embedded picture of 60 kB must not count as audio.
-  const std::string picture = dir.path("cover.jpg");
+  const std::string picture = dir.File("cover.jpg");
   std::vector<std::uint8_t> jpeg(60000, 0x42);
   const std::uint8_t magic[] = {0xFF, 0xD8, 0xFF, 0xE0};
   std::copy(std::begin(magic), std::end(magic), jpeg.begin());
-  ASSERT_TRUE(testing::WriteBytes(picture, jpeg));
-  ASSERT_TRUE(testing::WriteSineMp3(mp3, sine, "-b 128 --ti '" + picture + "' --tt Naslov"));
+  ASSERT_TRUE(testsupport::WriteBytes(picture, jpeg));
+  ASSERT_TRUE(testsupport::WriteSineMp3(mp3, sine, "-b 128 --ti '" + picture + "' --tt Naslov"));
   const AudioHandle h = lib->StreamCreateFile(false, mp3, 0, 0, kStreamFlags);
   ASSERT_NE(h, 0u);
   EXPECT_NEAR(lib->ChannelGetBitRate(h), 128u, 3u);

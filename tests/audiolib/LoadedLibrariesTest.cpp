@@ -106,12 +106,12 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    testing::SineSpec sine;
+    testsupport::SineSpec sine;
     sine.frames = 44100;
-    ASSERT_TRUE(testing::WriteSineSndfile(wav_, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-    ASSERT_TRUE(testing::WriteSineOgg(ogg_, sine));
-    ASSERT_TRUE(testing::WriteBytes(mp3_, testing::MakeSilentMpeg(2, 60)));
-    ASSERT_TRUE(testing::WriteBytes(mod_, testing::MakeMod(16)));
+    ASSERT_TRUE(testsupport::WriteSineSndfile(wav_, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    ASSERT_TRUE(testsupport::WriteSineOgg(ogg_, sine));
+    ASSERT_TRUE(testsupport::WriteBytes(mp3_, testsupport::MakeSilentMpeg(2, 60)));
+    ASSERT_TRUE(testsupport::WriteBytes(mod_, testsupport::MakeMod(16)));
   }
   void TearDown() override {
     if (lib_) lib_->Free();
@@ -152,11 +152,11 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
     return decoder->read(buffer.data(), 4096).frames > 0;
   }
 
-  testing::TempDir dir_;
-  const std::string wav_ = dir_.path("tone.wav");
-  const std::string ogg_ = dir_.path("tone.ogg");
-  const std::string mp3_ = dir_.path("silence.mp2");
-  const std::string mod_ = dir_.path("song.mod");
+  testsupport::TempFolder dir_;
+  const std::string wav_ = dir_.File("tone.wav");
+  const std::string ogg_ = dir_.File("tone.ogg");
+  const std::string mp3_ = dir_.File("silence.mp2");
+  const std::string mod_ = dir_.File("song.mod");
   std::unique_ptr<AudioLibrary> lib_;
 };
 

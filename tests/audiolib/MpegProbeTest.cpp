@@ -74,7 +74,7 @@ TEST(MpegProbeTest, RandomDataIsNotMpeg) {
 }
 
 TEST(MpegProbeTest, FindsFramesAfterJunkAndNeedsSeveralOfThem) {
-  auto frames = testing::MakeSilentMpeg(2, 10);
+  auto frames = testsupport::MakeSilentMpeg(2, 10);
   std::vector<std::uint8_t> bytes(3000, 0x20);
   bytes.insert(bytes.end(), frames.begin(), frames.end());
   EXPECT_EQ(FindMpegFrames(bytes.data(), bytes.size(), true), std::optional<std::size_t>(3000));
@@ -83,14 +83,14 @@ TEST(MpegProbeTest, FindsFramesAfterJunkAndNeedsSeveralOfThem) {
   std::copy(frames.begin(), frames.begin() + 4, lone.begin() + 100);
   EXPECT_FALSE(FindMpegFrames(lone.data(), lone.size(), true).has_value());
   // Three frames that run to the end of a small file are enough.
-  auto three = testing::MakeSilentMpeg(2, 3);
+  auto three = testsupport::MakeSilentMpeg(2, 3);
   EXPECT_EQ(FindMpegFrames(three.data(), three.size(), true), std::optional<std::size_t>(0));
   EXPECT_FALSE(FindMpegFrames(three.data(), three.size(), false).has_value());
 }
 
 TEST(MpegProbeTest, RealFilesBehindLargeTagsAndJunkStillOpen) {
-  testing::TempDir dir;
-  auto frames = testing::MakeSilentMpeg(2, 40);
+  testsupport::TempFolder dir;
+  auto frames = testsupport::MakeSilentMpeg(2, 40);
   // A 100 KiB ID3v2 tag: the probe window starts after it.
   std::vector<std::uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, 0, 0x06, 0x20, 0};
   tagged.resize(10 + 100 * 1024, 0);
@@ -99,8 +99,8 @@ TEST(MpegProbeTest, RealFilesBehindLargeTagsAndJunkStillOpen) {
   std::vector<std::uint8_t> junk(20000, 0x00);
   junk.insert(junk.end(), frames.begin(), frames.end());
   for (const auto& bytes : {tagged, junk}) {
-    const std::string path = dir.path("file.mp2");
-    ASSERT_TRUE(testing::WriteBytes(path, bytes));
+    const std::string path = dir.File("file.mp2");
+    ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
     auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
     ASSERT_NE(decoder, nullptr);
     EXPECT_EQ(decoder->lengthFrames(), 40 * 1152);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "audio/lib/OfflineRenderer.h"
 #include "audio/lib/decoders/OpenFileDecoder.h"
@@ -20,9 +21,9 @@ namespace {
 constexpr float kCenters[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
 
 // A float WAV, so that the decoded samples are exactly those written.
-std::string WriteTone(const testing::TempDir& dir, testing::SineSpec sine, const std::string& name = "tone.wav") {
-  const std::string path = dir.path(name);
-  EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+std::string WriteTone(const testsupport::TempFolder& dir, testsupport::SineSpec sine, const std::string& name = "tone.wav") {
+  const std::string path = dir.File(name);
+  EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
   return path;
 }
 
@@ -48,8 +49,8 @@ double Rms(const std::vector<float>& samples, std::size_t from) {
 }
 
 TEST(PipelineTest, FlatEqualizerAndTheWholePathLeaveSamplesUnchanged) {
-  testing::TempDir dir;
-  testing::SineSpec sine;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec sine;
   sine.frames = 20000;
   const std::string path = WriteTone(dir, sine);
   std::vector<ParamEqParameters> flat;
@@ -68,8 +69,8 @@ TEST(PipelineTest, FlatEqualizerAndTheWholePathLeaveSamplesUnchanged) {
 }
 
 TEST(PipelineTest, BoostAtTheCentreLiftsTheToneAndLeavesOthersAlone) {
-  testing::TempDir dir;
-  testing::SineSpec sine;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec sine;
   sine.amplitude = 0.1;
   sine.frames = 44100;
   const std::string path = WriteTone(dir, sine);
@@ -97,8 +98,8 @@ TEST(PipelineTest, BandParametersAreKeptWithinWhatTheBandCanDo) {
 }
 
 TEST(PipelineTest, MonoIsDoubledAndOtherRatesAreResampled) {
-  testing::TempDir dir;
-  testing::SineSpec sine;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec sine;
   sine.channels = 1;
   sine.rate = 48000;
   sine.frames = 48000;
@@ -118,8 +119,8 @@ TEST(PipelineTest, MonoIsDoubledAndOtherRatesAreResampled) {
 }
 
 TEST(PipelineTest, SeekingRestartsTheOutputAtTheNewPosition) {
-  testing::TempDir dir;
-  testing::SineSpec sine;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec sine;
   sine.frames = 44100;
   const std::string path = WriteTone(dir, sine);
   OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
@@ -134,11 +135,11 @@ TEST(PipelineTest, SeekingRestartsTheOutputAtTheNewPosition) {
 }
 
 TEST(PipelineTest, LevelsFollowWhatWasHeard) {
-  testing::TempDir dir;
-  testing::SineSpec loud;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec loud;
   loud.amplitude = 1.0;
   loud.frames = 44100;
-  testing::SineSpec silent = loud;
+  testsupport::SineSpec silent = loud;
   silent.amplitude = 0.0;
   for (const auto& [sine, low, high] : {std::tuple{loud, 32000u, 32768u}, std::tuple{silent, 0u, 0u}}) {
     const std::string path = WriteTone(dir, sine, "level.wav");
@@ -156,24 +157,32 @@ TEST(PipelineTest, LevelsFollowWhatWasHeard) {
 }
 
 TEST(VolumeTest, OutputAndKindVolumesScaleTheSignal) {
-  testing::TempDir dir;
-  testing::SineSpec sine;
+  testsupport::TempFolder dir;
+  testsupport::SineSpec sine;
   sine.frames = 4096;
   const std::string path = WriteTone(dir, sine);
-  EXPECT_EQ(VolumeToGain(0), 0.0f);
-  EXPECT_EQ(VolumeToGain(100), 1.0f);
+  // A control at v of 100 gives the gain (v / 100)^2: loudness is heard
+  // as about the 0.6th power of amplitude, so the square makes it grow
+  // nearly evenly along the slider. Worked out by hand: 10 -> 0.01,
+  // 50 -> 0.25, 80 -> 0.64, 90 -> 0.81.
+  const std::pair<int, float> curve[] = {{0, 0.0f},    {10, 0.01f},  {50, 0.25f},
+                                         {80, 0.64f}, {90, 0.81f}, {100, 1.0f}};
+  for (const auto& [volume, gain] : curve) {
+    EXPECT_NEAR(VolumeToGain(volume), gain, 1e-6) << volume;
+  }
   for (int v = 1; v <= 100; ++v) {
     EXPECT_GT(VolumeToGain(v), VolumeToGain(v - 1));
   }
+  // The output volume and the volume of the source's kind multiply.
   struct Case {
     int output, streams, modules;
     float expectedGain;
   };
   const Case cases[] = {
       {100, 100, 100, 1.0f},
-      {50, 100, 100, VolumeToGain(50)},
-      {100, 50, 100, VolumeToGain(50)},
-      {90, 90, 100, VolumeToGain(90) * VolumeToGain(90)},
+      {50, 100, 100, 0.25f},
+      {100, 50, 100, 0.25f},
+      {90, 90, 100, 0.6561f},  // 0.81 * 0.81
       {100, 100, 0, 1.0f},  // the module volume leaves streams alone
       {100, 0, 100, 0.0f},
       {0, 100, 100, 0.0f},

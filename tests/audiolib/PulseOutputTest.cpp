@@ -27,7 +27,7 @@
 #include "audio/lib/RealAudioLibrary.h"
 #include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 extern char** environ;
 
@@ -35,6 +35,7 @@ namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::WaitFor;
 
 constexpr std::uint32_t kFlags = audioflags::StreamAllowFx;
 constexpr ByteCount kBytesPerSecond = 176400;
@@ -140,17 +141,17 @@ class PulseOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The server and libpulse keep their files (cookie, runtime dir) here.
-    const std::string home = dir.path("home");
-    const std::string runtime = dir.path("run");
+    const std::string home = dir.File("home");
+    const std::string runtime = dir.File("run");
     std::filesystem::create_directories(home);
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    setenv("PULSE_SERVER", ("unix:" + dir.path("pulse.sock")).c_str(), 1);
+    setenv("PULSE_SERVER", ("unix:" + dir.File("pulse.sock")).c_str(), 1);
     unsetenv("SDL_AUDIODRIVER");
-    server.emplace(dir.path(""));
+    server.emplace(dir.File(""));
     ASSERT_TRUE(server->answers()) << "pulseaudio did not start";
   }
   void TearDown() override {
@@ -166,10 +167,10 @@ class PulseOutputTest : public ::testing::Test {
   }
 
   AudioHandle Open(double seconds, const std::string& name) {
-    testing::SineSpec sine;
+    testsupport::SineSpec sine;
     sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
-    const std::string path = dir.path(name);
-    EXPECT_TRUE(testing::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     return lib.StreamCreateFile(false, path, 0, 0, kFlags);
   }
 
@@ -209,7 +210,7 @@ class PulseOutputTest : public ::testing::Test {
     return corked ? input : std::nullopt;
   }
 
-  testing::TempDir dir;
+  testsupport::TempFolder dir;
   std::optional<PulseServer> server;
   audiolib::RealAudioLibrary lib;
 };
@@ -382,7 +383,7 @@ TEST_F(PulseOutputTest, ADriverChosenForSdlKeepsSdl) {
 
 TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsTheOpenOnlyBriefly) {
   // A socket that takes connections and never says a word.
-  const std::string path = dir.path("mute.sock");
+  const std::string path = dir.File("mute.sock");
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
   sockaddr_un address{};

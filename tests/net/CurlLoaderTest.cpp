@@ -16,12 +16,13 @@
 #include "audio/lib/LoadedLibraries.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::WaitFor;
 using audiolib::CurlLibrary;
 using nettest::Connection;
 using nettest::LoopbackServer;

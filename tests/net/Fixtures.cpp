@@ -4,30 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "support/TempFolder.h"
+#include "support/Tone.h"
+
 namespace tonaro::nettest {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-struct Scratch {
-  std::string dir;
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "tonaro-net-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    dir = pattern;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -41,10 +28,18 @@ void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
 
+// A 440 Hz sine at half of full scale, 16-bit WAV.
 std::string Sine(const std::string& name, double seconds, int rate, int channels) {
   const std::string path = ScratchDir() + "/" + name + ".wav";
-  Run("sox -q -n -r " + std::to_string(rate) + " -c " + std::to_string(channels) + " -b 16 " + path +
-      " synth " + std::to_string(seconds) + " sine 440 vol 0.5");
+  testsupport::SineSpec sine;
+  sine.rate = rate;
+  sine.channels = channels;
+  sine.frames = std::llround(seconds * rate);
+  sine.frequency = 440.0;
+  sine.amplitude = 0.5;
+  if (!testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
+    throw std::runtime_error("cannot write " + path);
+  }
   return path;
 }
 
@@ -59,8 +54,9 @@ std::string MakeOgg(const std::string& name, double seconds, int rate, int chann
 }  // namespace
 
 const std::string& ScratchDir() {
-  static Scratch scratch;
-  return scratch.dir;
+  static const testsupport::TempFolder folder;
+  static const std::string path = folder.path().string();
+  return path;
 }
 
 std::string SourceFile(const std::string& name) { return std::string(TONARO_NET_TEST_DIR) + "/" + name; }

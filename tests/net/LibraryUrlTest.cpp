@@ -14,12 +14,13 @@
 #include "audio/lib/CreateAudioLibrary.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
-#include "WaitFor.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::WaitFor;
 using namespace std::string_literals;
 using nettest::Connection;
 using nettest::LoopbackServer;

@@ -11,13 +11,14 @@
 
 #include "platform/DesktopRegistration.h"
 #include "playlist/ListFiles.h"
+#include "support/TempFolder.h"
 
 namespace tonaro::platform {
 namespace {
 
 using test::ReadFile;
-using test::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -8,12 +8,13 @@
 
 #include "../playlist/ListFiles.h"
 #include "platform/FileAccess.h"
+#include "support/TempFolder.h"
 
 namespace tonaro::platform {
 namespace {
 
-using test::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 TEST(CheckCanOpen, AnswersForEachKindOfName) {
   TempFolder dir;

@@ -9,13 +9,14 @@
 
 #include "platform/ListFileIO.h"
 #include "../playlist/ListFiles.h"
+#include "support/TempFolder.h"
 
 namespace tonaro::platform {
 namespace {
 
 using namespace std::string_literals;
 using test::ReadFile;
-using test::TempFolder;
+using testsupport::TempFolder;
 using test::WriteFile;
 
 TEST(ReadWholeFile, GivesEveryByte) {

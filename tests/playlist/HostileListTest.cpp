@@ -11,14 +11,15 @@
 
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
+#include "support/TempFolder.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::string_literals;
 using platform::PathStyle;
-using test::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 struct Entry {
   std::string file;

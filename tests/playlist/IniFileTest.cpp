@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playlist/IniFile.h"
+#include "support/RandomText.h"
 
 namespace tonaro {
 namespace {
@@ -179,11 +180,7 @@ std::string RandomIni(std::mt19937& random) {
                                        std::string(1, '\0'),
                                        "\xEF\xBB\xBF",
                                        "\xC5\xA1"};
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-  std::uniform_int_distribution<int> length(0, 40);
-  std::string text;
-  for (int i = length(random); i > 0; --i) text += pieces[pick(random)];
-  return text;
+  return testsupport::RandomText(random, pieces, 40);
 }
 
 std::vector<std::string> AllKeyValues(const IniFile& ini, std::string_view section) {
@@ -222,11 +219,8 @@ TEST(IniRandom, EverySetValueReadsBackExactly) {
   static const std::string pieces[] = {" ", "\t", "\"", "'",        "x",   "=",
                                        ";", "[",  "]",  "\xC5\xA1", "\x01"};
   std::mt19937 random(1412);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-  std::uniform_int_distribution<int> length(0, 8);
   for (int round = 0; round < 5000; ++round) {
-    std::string value;
-    for (int i = length(random); i > 0; --i) value += pieces[pick(random)];
+    const std::string value = testsupport::RandomText(random, pieces, 8);
     IniFile ini("[s]\nk=old\n");
     ini.Set("s", "k", value);
     ini.Set("s", "new", value);

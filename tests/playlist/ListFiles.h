@@ -1,8 +1,8 @@
 #pragma once
 
-// Small file helpers for the playlist tests: a private temporary folder that
-// is removed afterwards, whole-file reads and writes in binary, and a way to
-// run a read that might hang or eat memory without taking the tests along.
+// Small file helpers for the playlist tests: whole-file reads and writes in
+// binary, and a way to run a read that might hang or eat memory without
+// taking the tests along. Their folder: support/TempFolder.h.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -22,29 +21,6 @@
 #include <thread>
 
 namespace tonaro::test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tonaro-pl-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string File(std::string_view name) const { return (path_ / name).string(); }
-  // The folder with its trailing "/", as list paths are joined to it.
-  std::string Prefix() const { return path_.string() + "/"; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline void WriteFile(const std::string& name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);

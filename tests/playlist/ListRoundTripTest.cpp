@@ -12,6 +12,8 @@
 #include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
+#include "support/RandomText.h"
+#include "support/TempFolder.h"
 #include "text/AsciiText.h"
 
 namespace tonaro {
@@ -22,8 +24,8 @@ using platform::PathStyle;
 using test::Entries;
 using test::Entry;
 using test::ReadFile;
-using test::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 TPlaylist PosixList() {
   TPlaylist list;
@@ -145,16 +147,9 @@ TEST(PlsRoundTrip, RandomEntriesReadBackEqual) {
   static const std::string prefixes[] = {"/",          "/m/",      "http://h/",
                                          "HTTPS://h/", "ftp://h/", "file://host/"};
   std::mt19937 random(2026);
-  std::uniform_int_distribution<std::size_t> namePiece(0, std::size(namePieces) - 1);
-  std::uniform_int_distribution<std::size_t> textPiece(0, std::size(textPieces) - 1);
   std::uniform_int_distribution<std::size_t> prefix(0, std::size(prefixes) - 1);
-  std::uniform_int_distribution<int> length(0, 8);
   std::uniform_int_distribution<int> count(0, 12);
-  auto text = [&](const std::string* pieces, auto& pick) {
-    std::string out;
-    for (int i = length(random); i > 0; --i) out += pieces[pick(random)];
-    return out;
-  };
+  auto text = [&](const auto& pieces) { return testsupport::RandomText(random, pieces, 8); };
 
   TempFolder dir;
   // Each round saves (and flushes) a file: a few hundred rounds of a dozen
@@ -163,12 +158,12 @@ TEST(PlsRoundTrip, RandomEntriesReadBackEqual) {
     std::vector<Entry> entries;
     for (int i = count(random); i > 0; --i) {
       const std::string& start = prefixes[prefix(random)];
-      std::string file = start + text(namePieces, namePiece);
+      std::string file = start + text(namePieces);
       // "file://host/..." is read with every backslash as "/", like any name.
       if (start == "file://host/") std::replace(file.begin(), file.end(), '\\', '/');
       // An address is read trimmed; only full local names keep edge bytes.
       if (file[0] != '/') file = std::string(ascii::Trim(file));
-      entries.push_back({file, text(textPieces, textPiece), text(textPieces, textPiece)});
+      entries.push_back({file, text(textPieces), text(textPieces)});
     }
     ASSERT_EQ(SaveAndLoad(entries, dir.File("r.pls")), entries) << "round " << round;
   }

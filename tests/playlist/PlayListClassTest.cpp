@@ -17,6 +17,8 @@
 #include "playlist/ListEntries.h"
 #include "playlist/ListFiles.h"
 #include "playlist/PlayListClass.h"
+#include "support/RandomText.h"
+#include "support/TempFolder.h"
 
 namespace tonaro {
 namespace {
@@ -26,9 +28,9 @@ using platform::PathStyle;
 using test::Entries;
 using test::Entry;
 using test::ReadFile;
-using test::TempFolder;
 using test::WithDir;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 std::vector<Entry> WithDir(std::vector<Entry> entries, const std::string& dir) {
   for (Entry& e : entries) e.file = test::WithDir(e.file, dir);
@@ -680,15 +682,11 @@ TEST(PlsSave, OverRandomFilesReadsBackExactly) {
                                        "\xEF\xBB\xBF",
                                        "x"};
   std::mt19937 random(4);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1);
-  std::uniform_int_distribution<int> length(0, 60);
   std::uniform_int_distribution<int> entries(0, 5);
   TempFolder dir;
   const std::string pls = dir.File("x.pls");
   for (int round = 0; round < 100; ++round) {
-    std::string old;
-    for (int i = length(random); i > 0; --i) old += pieces[pick(random)];
-    WriteFile(pls, old);
+    WriteFile(pls, testsupport::RandomText(random, pieces, 60));
     TPlaylist list = PosixList();
     std::vector<Entry> expected;
     for (int i = entries(random); i > 0; --i) {

@@ -15,7 +15,7 @@
 
 #include "QtTestApp.h"
 #include "audio/lib/CreateAudioLibrary.h"
-#include "audiolib/Fixtures.h"
+#include "support/Tone.h"
 #include "net/LoopbackServer.h"
 #include "rules/NativeName.h"
 #include "mainwindow/main.h"
@@ -85,11 +85,11 @@ TEST_F(StartupArgumentTest, ADeadServerIsConnectedOnceAndOnlyAfterTheWindowIsPai
 }
 
 TEST_F(StartupArgumentTest, ALocalFileIsOpenedOnceAndPlaysFromItsStart) {
-  tonaro::testing::SineSpec sine;
+  tonaro::testsupport::SineSpec sine;
   sine.frames = 3 * 44100;
   const QString wav = dir_.filePath("Ton.wav");
   ASSERT_TRUE(
-      tonaro::testing::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+      tonaro::testsupport::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   auto form = Start(wav);
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 30000));

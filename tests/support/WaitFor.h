@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace tonaro {
+namespace tonaro::testsupport {
 
 template <typename Done>
 bool WaitFor(Done done, std::chrono::milliseconds limit,
@@ -20,4 +20,4 @@ bool WaitFor(Done done, std::chrono::milliseconds limit,
   return true;
 }
 
-}  // namespace tonaro
+}  // namespace tonaro::testsupport

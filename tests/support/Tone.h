@@ -1,0 +1,44 @@
+#pragma once
+
+// Sine tones that the tests write themselves, in any format libsndfile
+// writes (WAV in its PCM, float and ADPCM forms among them).
+
+#include <sndfile.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tonaro::testsupport {
+
+struct SineSpec {
+  int rate = 44100;
+  int channels = 2;
+  std::int64_t frames = 44100;
+  double frequency = 1000.0;
+  double amplitude = 0.5;
+  // Added white noise (peak), so that encoders have work as with music.
+  double noise = 0.0;
+};
+
+// The tone's samples, interleaved, the same value on every channel. The
+// noise is drawn from a fixed seed: the same spec gives the same samples.
+std::vector<float> SineSamples(const SineSpec& sine);
+
+// libsndfile's functions for files by path, which the program does not
+// call: looked up in the library, as the program loads it, so that no test
+// links libsndfile beside the program's forwarders of it. Null members when
+// it cannot be loaded.
+struct SndfilePathApi {
+  decltype(&::sf_open) open = nullptr;
+  decltype(&::sf_writef_float) writef_float = nullptr;
+  decltype(&::sf_readf_float) readf_float = nullptr;
+  decltype(&::sf_close) close = nullptr;
+};
+const SndfilePathApi& SndfilePath();
+
+// `format`: libsndfile's, e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16. False on
+// failure.
+bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format);
+
+}  // namespace tonaro::testsupport
