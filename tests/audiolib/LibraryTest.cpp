@@ -9,14 +9,14 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "WaitFor.h"
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/Mixer.h"
 #include "audio/lib/output/OutputDevice.h"
-#include "WaitFor.h"
 #include "audiolib/Fixtures.h"
 #include "support/RealLibraryFixture.h"
 
@@ -56,17 +56,14 @@ class ToneFiles {
 };
 
 // The real library on the null output with the hand-moved clock.
-class LibraryTest : public ::testing::Test, public ToneFiles {
+class LibraryTest : public testsupport::HandClockLibraryTest, public ToneFiles {
  protected:
-  explicit LibraryTest(audiolib::NullOutputSettings settings = {}) : device(settings) {}
-  void SetUp() override { ASSERT_TRUE(device.Open()); }
+  explicit LibraryTest(audiolib::NullOutputSettings settings = {})
+      : HandClockLibraryTest(settings) {}
 
   double Seconds(AudioHandle handle) {
     return lib->ChannelBytes2Seconds(handle, lib->ChannelGetPosition(handle));
   }
-
-  testsupport::HandClockLibrary device;
-  audiolib::RealAudioLibrary* lib = &*device;
 };
 
 // The real library on SDL's dummy driver, in real time.
@@ -90,7 +87,8 @@ TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
   // SDL's own handlers would swallow SIGTERM and SIGINT: the program could
   // then not be ended by them.
   testsupport::UseDummyDriver();
-  struct sigaction termBefore {}, intBefore {}, termAfter {}, intAfter {};
+  struct sigaction termBefore {
+  }, intBefore{}, termAfter{}, intAfter{};
   sigaction(SIGTERM, nullptr, &termBefore);
   sigaction(SIGINT, nullptr, &intBefore);
   auto lib = CreateAudioLibrary();
@@ -106,7 +104,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   // as it is asked for (no pacing): the whole path can be checked exactly.
   testing::TempDir dir;
   const std::string output = dir.path("out.raw");
-  const std::string driver = getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
+  const std::string driver =
+      getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -140,7 +139,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   ASSERT_EQ(played.size(), 7999u) << "every frame but the first, which is 0";
   const float gain = audiolib::VolumeToGain(80) * audiolib::VolumeToGain(50);
   for (std::size_t i = 0; i < played.size(); ++i) {
-    const float source = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
+    const float source = static_cast<float>(
+        0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
     ASSERT_EQ(played[i], source * gain) << i;
   }
 }
@@ -192,7 +192,8 @@ TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
     EXPECT_EQ(lib->ChannelGetPosition(h), period * kPeriodBytes);
   }
   device.Elapse(kPeriod);
-  EXPECT_EQ(lib->ChannelGetPosition(h), 4 * kPeriodBytes) << "a device that takes nothing plays nothing";
+  EXPECT_EQ(lib->ChannelGetPosition(h), 4 * kPeriodBytes)
+      << "a device that takes nothing plays nothing";
 }
 
 // Pause and stop answer at once: the channel gives the device nothing more,
@@ -231,7 +232,8 @@ TEST_P(LibraryHoldTest, PauseAndStopHoldThePositionWithinOnePeriodAndResumeGoesO
   if (GetParam().holdsAndDrops) {
     EXPECT_EQ(held, atCall) << "held at once";
   } else {
-    EXPECT_EQ(held, 3 * kPeriodBytes) << "the rest of the period in the device, not the buffer behind it";
+    EXPECT_EQ(held, 3 * kPeriodBytes)
+        << "the rest of the period in the device, not the buffer behind it";
   }
   device.Play(2);
   EXPECT_EQ(lib->ChannelGetPosition(h), held);
@@ -263,7 +265,8 @@ TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {
   ASSERT_TRUE(lib->ChannelSetPosition(h, target));
   EXPECT_EQ(lib->ChannelGetPosition(h), target) << "at once";
   device.Play();
-  EXPECT_EQ(lib->ChannelGetPosition(h), target + kPeriodBytes) << "the new place, not what was buffered";
+  EXPECT_EQ(lib->ChannelGetPosition(h), target + kPeriodBytes)
+      << "the new place, not what was buffered";
   EXPECT_FALSE(lib->ChannelSetPosition(h, lib->StreamGetLength(h) + 4)) << "past the end";
   EXPECT_GT(Seconds(h), 2.1) << "a failed seek leaves the position";
 }
@@ -284,8 +287,10 @@ TEST_F(LibraryTest, AtTheEndThePositionStandsAtTheLength) {
 }
 
 TEST_F(LibraryTest, LevelsOfAFullScaleSineAndOfSilence) {
-  const AudioHandle loud = lib->StreamCreateFile(false, Wav(2.0, 1.0, "loud.wav"), 0, 0, kStreamFlags);
-  const AudioHandle quiet = lib->StreamCreateFile(false, Wav(2.0, 0.0, "quiet.wav"), 0, 0, kStreamFlags);
+  const AudioHandle loud =
+      lib->StreamCreateFile(false, Wav(2.0, 1.0, "loud.wav"), 0, 0, kStreamFlags);
+  const AudioHandle quiet =
+      lib->StreamCreateFile(false, Wav(2.0, 0.0, "quiet.wav"), 0, 0, kStreamFlags);
   EXPECT_EQ(lib->ChannelGetLevel(loud), 0u) << "not playing";
   ASSERT_TRUE(lib->StreamPlay(loud, false, 0));
   ASSERT_TRUE(lib->StreamPlay(quiet, false, 0));
@@ -335,7 +340,8 @@ TEST_F(LibraryTest, SourcesInMemoryAndPartsOfFilesOpen) {
   const auto mod = testing::MakeMod(16);
   const std::string modBytes = std::string(100, 'x') + std::string(mod.begin(), mod.end()) + "tail";
   EXPECT_NE(lib->MusicLoad(true, modBytes, 100, mod.size(), kMusicFlags), 0u);
-  EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u) << "the module does not start at 0";
+  EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u)
+      << "the module does not start at 0";
   EXPECT_EQ(lib->StreamCreateFile(true, wavBytes, wavBytes.size() + 1, 0, kStreamFlags), 0u);
   EXPECT_EQ(lib->StreamCreateFile(true, "", 0, 0, kStreamFlags), 0u);
 }
@@ -457,7 +463,8 @@ TEST_F(LibraryOnDummyDriverTest, FreeingPlayingChannelsIsSafe) {
 }
 
 TEST_F(LibraryOnDummyDriverTest, UnreachableAddressesGiveNoHandle) {
-  EXPECT_EQ(lib->StreamCreateURL("http://127.0.0.1:1/none", 0, audioflags::StreamWantMetadata, ""), 0u);
+  EXPECT_EQ(lib->StreamCreateURL("http://127.0.0.1:1/none", 0, audioflags::StreamWantMetadata, ""),
+            0u);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ constexpr std::uint64_t kPeriod = testsupport::HandClockLibrary::kPeriodFrames;
 
 class MisbehavingOutputTest : public ::testing::Test {
  protected:
-  AudioHandle Open(testsupport::HandClockLibrary& device, double seconds, int format = SF_FORMAT_PCM_16) {
+  AudioHandle Open(testsupport::HandClockLibrary& device, double seconds,
+                   int format = SF_FORMAT_PCM_16) {
     testing::SineSpec sine;
     sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
     const std::string path = dir.path("tone" + std::to_string(++files) + ".wav");
@@ -66,7 +67,8 @@ TEST_F(MisbehavingOutputTest, ADeviceThatCannotOpenAgainAfterASuspendFailsPlayAn
   ASSERT_TRUE(device->StreamPlay(h, false, 0));
   device.Play();
   ASSERT_TRUE(device->ChannelPause(h));
-  ASSERT_TRUE(WaitFor([&] { return !device->deviceActive(); }, 3000ms)) << "closed while nothing plays";
+  ASSERT_TRUE(WaitFor([&] { return !device->deviceActive(); }, 3000ms))
+      << "closed while nothing plays";
 
   device.output().setCannotOpen(true);
   EXPECT_FALSE(device->ChannelResume(h));
@@ -162,7 +164,8 @@ TEST_F(MisbehavingOutputTest, AnUntimedDeviceGetsEveryFrameInOrderAtOnce) {
   const ByteCount length = device->StreamGetLength(h);
   const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(device->StreamPlay(h, false, 0));
-  ASSERT_TRUE(WaitFor([&] { return device->ChannelHasEnded(h); }, 2500ms)) << "sooner than it lasts";
+  ASSERT_TRUE(WaitFor([&] { return device->ChannelHasEnded(h); }, 2500ms))
+      << "sooner than it lasts";
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms);
   EXPECT_EQ(device->ChannelGetPosition(h), length);
 
@@ -177,7 +180,8 @@ TEST_F(MisbehavingOutputTest, AnUntimedDeviceGetsEveryFrameInOrderAtOnce) {
   ASSERT_EQ(played.size(), length / 4 - 1) << "every frame but the first, which is 0";
   const float gain = audiolib::VolumeToGain(80) * audiolib::VolumeToGain(50);
   for (std::size_t i = 0; i < played.size(); ++i) {
-    const auto source = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i + 1) / 44100));
+    const auto source =
+        static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i + 1) / 44100));
     ASSERT_EQ(played[i], source * gain) << i;
   }
 }

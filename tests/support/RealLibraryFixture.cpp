@@ -1,6 +1,7 @@
 #include "support/RealLibraryFixture.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include "audio/lib/CreateAudioLibrary.h"
 
@@ -48,6 +49,19 @@ void HandClockLibrary::Elapse(std::uint64_t frames) {
   // Rounded down: the library counts what is still queued in whole frames
   // rounded down, so a hair less time than the frames last gives them exactly.
   output_->handClock().advance(static_cast<std::int64_t>(frames * 1'000'000'000 / 44100));
+}
+
+bool HandClockLibrary::PlayUntil(const std::function<bool()>& done,
+                                 std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) {
+      return false;
+    }
+    Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the server's turn
+  }
+  return true;
 }
 
 }  // namespace tonaro::testsupport

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "audio/AudioLibrary.h"
@@ -54,10 +56,24 @@ class HandClockLibrary {
   void TakePeriod();
   // The clock moves on by `frames` frames' time.
   void Elapse(std::uint64_t frames);
+  // Plays period after period until `done` holds, for sound that arrives
+  // from elsewhere (a server): false when it did not hold within `limit`
+  // of real time.
+  bool PlayUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 
  private:
   audiolib::NullOutput* output_;  // owned by lib_
   std::unique_ptr<audiolib::RealAudioLibrary> lib_;
+};
+
+// A test on the hand-clocked library, opened and started.
+class HandClockLibraryTest : public ::testing::Test {
+ protected:
+  explicit HandClockLibraryTest(audiolib::NullOutputSettings settings = {}) : device(settings) {}
+  void SetUp() override { ASSERT_TRUE(device.Open()); }
+
+  HandClockLibrary device;
+  audiolib::RealAudioLibrary* lib = &*device;
 };
 
 }  // namespace tonaro::testsupport

@@ -17,6 +17,7 @@
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audiolib/Fixtures.h"
 #include "net/LoopbackServer.h"
+#include "support/RealLibraryFixture.h"
 #include "ui/NativeName.h"
 #include "ui/main.h"
 
@@ -43,7 +44,7 @@ class FirstPaint : public QObject {
 class StartupArgumentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::UseDummyDriver();
     QtTestApp();
     QStandardPaths::setTestModeEnabled(true);
   }

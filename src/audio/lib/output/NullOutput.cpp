@@ -31,7 +31,7 @@ class NullOutput::Driver final : public OutputDriver {
       thread_.join();
     }
     {
-      std::lock_guard lock(owner_.mutex_);  // waits for playPeriod()
+      std::lock_guard lock(owner_.mutex_);  // waits for takePeriod()
       if (owner_.live_ == this) {
         owner_.live_ = nullptr;
       }

@@ -91,7 +91,9 @@ class OutputDevice final : public CallbackBarrier {
   class Flushing final : public CallbackBarrier {
    public:
     Flushing(OutputDevice& device, bool hold) : device_(device), hold_(hold) {}
-    void runExclusive(const std::function<void()>& action) override { device_.flush(action, hold_); }
+    void runExclusive(const std::function<void()>& action) override {
+      device_.flush(action, hold_);
+    }
 
    private:
     OutputDevice& device_;

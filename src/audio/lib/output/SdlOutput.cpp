@@ -20,8 +20,9 @@ std::optional<std::string> SdlOutput::DeviceName(int index) {
   return std::string(name);
 }
 
-std::unique_ptr<SdlOutput> SdlOutput::Open(const OutputFeed& feed, const std::optional<std::string>& name,
-                                           bool paused, std::size_t periodFrames, int rate) {
+std::unique_ptr<SdlOutput> SdlOutput::Open(const OutputFeed& feed,
+                                           const std::optional<std::string>& name, bool paused,
+                                           std::size_t periodFrames, int rate) {
   std::unique_ptr<SdlOutput> output(new SdlOutput(feed));
   SDL_AudioSpec want{};
   want.freq = rate;

@@ -28,8 +28,9 @@ class SdlOutput final : public OutputDriver {
 
   // Opens device `name` (the default one when none), paused or not, taking
   // `periodFrames` at a time. Null when SDL cannot open it.
-  static std::unique_ptr<SdlOutput> Open(const OutputFeed& feed, const std::optional<std::string>& name,
-                                         bool paused, std::size_t periodFrames, int rate);
+  static std::unique_ptr<SdlOutput> Open(const OutputFeed& feed,
+                                         const std::optional<std::string>& name, bool paused,
+                                         std::size_t periodFrames, int rate);
   ~SdlOutput() override;
 
   bool holdsAndDrops() const override { return false; }

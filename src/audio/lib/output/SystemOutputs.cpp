@@ -36,8 +36,8 @@ bool SystemOutputs::startSdl() {
 
 std::unique_ptr<OutputDriver> SystemOutputs::open(const OutputFeed& feed, bool paused) {
   if (tryServer_) {
-    auto stream = std::make_unique<PulseStream>(feed, OutputDevice::kPeriodFrames,
-                                                OutputDevice::kServerBufferFrames, OutputDevice::kRate);
+    auto stream = std::make_unique<PulseStream>(
+        feed, OutputDevice::kPeriodFrames, OutputDevice::kServerBufferFrames, OutputDevice::kRate);
     switch (stream->open(paused)) {
       case PulseStream::Opened::Yes:
         return stream;
