@@ -10,8 +10,10 @@
 // from whichever thread called it (the GUI thread, the decode thread when
 // it suspends). A driver renders on a thread of its own (SDL's audio
 // thread, libpulse's loop) or, for the null output, on the thread of the
-// test that moves it; it renders by calling Mixer::render into a buffer the
-// driver owns and times it by the DeviceClock it was given.
+// test that moves it: it calls Mixer::render with the DeviceClock's time,
+// into a buffer that the driver or its library owns (SDL's callback
+// buffer, our own chunk for libpulse) and that the mixer writes only during
+// the call. Rendering never waits on OutputDevice's lock.
 
 #include <functional>
 #include <memory>
