@@ -12,6 +12,7 @@
 #include "audio/AudioEngine.h"
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audiolib/Fixtures.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro {
 namespace {
@@ -26,7 +27,7 @@ class EngineOnLibraryTest : public ::testing::TestWithParam<Track> {};
 void PrintTo(const Track& track, std::ostream* os) { *os << track.name; }
 
 TEST_P(EngineOnLibraryTest, PlaysToTheEndAndTheWatchFindsIt) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testsupport::UseDummyDriver();
   int argc = 1;
   char name[] = "audiolib_engine_test";
   char* argv[] = {name, nullptr};

@@ -1,7 +1,9 @@
 // While nothing plays the library costs nothing: the SDL device (whose
 // thread would keep playing silence) is closed a short while after the last
 // sound and opened again on the next play, and the decode thread sleeps
-// without a timeout. Positions must not notice any of it.
+// without a timeout. Positions must not notice any of it. The output is the
+// null one, which closes while idle as SDL's does; its clock is moved by
+// hand, so only the decode thread's own idle delay is waited for.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -10,8 +12,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "audio/lib/RealAudioLibrary.h"
 #include "audiolib/Fixtures.h"
+#include "support/RealLibraryFixture.h"
 #include "support/WaitFor.h"
 
 namespace tonaro {
@@ -21,7 +23,7 @@ using namespace std::chrono_literals;
 using testsupport::WaitFor;
 
 constexpr std::uint32_t kFlags = audioflags::StreamAllowFx;
-constexpr auto kIdleDelay = 150ms;
+constexpr auto kIdleDelay = 60ms;
 constexpr ByteCount kTenthOfASecond = 17640;
 
 void Wait(std::chrono::milliseconds span) { std::this_thread::sleep_for(span); }
@@ -29,9 +31,7 @@ void Wait(std::chrono::milliseconds span) { std::this_thread::sleep_for(span); }
 class IdleDeviceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ASSERT_TRUE(lib.Init(-1, 44100, 0, nullptr));
-    ASSERT_TRUE(lib.Start());
+    ASSERT_TRUE(device.Open());
     lib.setIdleDelay(kIdleDelay);
   }
 
@@ -48,7 +48,8 @@ class IdleDeviceTest : public ::testing::Test {
   }
 
   testsupport::TempFolder dir;
-  audiolib::RealAudioLibrary lib;
+  testsupport::HandClockLibrary device;
+  audiolib::RealAudioLibrary& lib = *device;
 };
 
 TEST_F(IdleDeviceTest, TheDeviceClosesAfterTheLastSoundAndPlayOpensItWherePlayingStopped) {
@@ -60,7 +61,8 @@ TEST_F(IdleDeviceTest, TheDeviceClosesAfterTheLastSoundAndPlayOpensItWherePlayin
 
   ASSERT_TRUE(lib.StreamPlay(h, false, 0));
   EXPECT_TRUE(lib.deviceActive()) << "play opens the device before it returns";
-  ASSERT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > 3 * kTenthOfASecond; }, 2000ms));
+  device.Play(2);
+  ASSERT_GT(lib.ChannelGetPosition(h), 3 * kTenthOfASecond);
   Wait(2 * kIdleDelay);
   EXPECT_TRUE(lib.deviceActive()) << "never closed under a playing channel";
 
@@ -75,7 +77,8 @@ TEST_F(IdleDeviceTest, TheDeviceClosesAfterTheLastSoundAndPlayOpensItWherePlayin
   const ByteCount resumed = lib.ChannelGetPosition(h);
   EXPECT_GE(resumed, held);
   EXPECT_LE(resumed, held + kTenthOfASecond) << "resume goes on where pause left off";
-  EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > held + 2 * kTenthOfASecond; }, 2000ms));
+  device.Play(2);
+  EXPECT_GT(lib.ChannelGetPosition(h), held + 2 * kTenthOfASecond);
 
   // A seek while closed lands exactly, and play goes on from there.
   ASSERT_TRUE(lib.ChannelStop(h));
@@ -84,7 +87,8 @@ TEST_F(IdleDeviceTest, TheDeviceClosesAfterTheLastSoundAndPlayOpensItWherePlayin
   ASSERT_TRUE(lib.ChannelSetPosition(h, target));
   EXPECT_EQ(lib.ChannelGetPosition(h), target);
   ASSERT_TRUE(lib.ChannelResume(h));
-  EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > target + kTenthOfASecond; }, 2000ms));
+  device.Play();
+  EXPECT_GT(lib.ChannelGetPosition(h), target + kTenthOfASecond);
   EXPECT_GT(lib.ChannelGetLevel(h), 0u) << "the sine is heard again";
 }
 
@@ -92,14 +96,16 @@ TEST_F(IdleDeviceTest, AStreamThatEndedCanBePlayedAgainAfterTheDeviceClosed) {
   const AudioHandle h = Open(0.3, "short.wav");
   const ByteCount length = lib.StreamGetLength(h);
   ASSERT_TRUE(lib.StreamPlay(h, false, 0));
-  ASSERT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) == length; }, 2000ms));
+  device.Play(2);
+  ASSERT_EQ(lib.ChannelGetPosition(h), length);
   ASSERT_TRUE(Suspends()) << "the end of the stream is the last sound";
   EXPECT_EQ(lib.ChannelGetPosition(h), length);
 
   ASSERT_TRUE(lib.StreamPlay(h, false, 0)) << "play at the end starts again";
   EXPECT_TRUE(lib.deviceActive());
   EXPECT_LT(lib.ChannelGetPosition(h), length / 2);
-  EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) == length; }, 2000ms));
+  device.Play(2);
+  EXPECT_EQ(lib.ChannelGetPosition(h), length);
 }
 
 TEST_F(IdleDeviceTest, TheLibraryStoppedStaysStoppedAcrossTheClosedDevice) {
@@ -107,10 +113,11 @@ TEST_F(IdleDeviceTest, TheLibraryStoppedStaysStoppedAcrossTheClosedDevice) {
   ASSERT_TRUE(Suspends());
   ASSERT_TRUE(lib.Stop());
   ASSERT_TRUE(lib.StreamPlay(h, false, 0));
-  Wait(2 * kIdleDelay);
+  device.Play(2);
   EXPECT_EQ(lib.ChannelGetPosition(h), 0u) << "the device opened paused";
   ASSERT_TRUE(lib.Start());
-  EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > kTenthOfASecond; }, 2000ms));
+  device.Play();
+  EXPECT_GT(lib.ChannelGetPosition(h), kTenthOfASecond);
 }
 
 TEST_F(IdleDeviceTest, TheDecodeThreadSleepsWhileNothingPlays) {
@@ -129,7 +136,7 @@ TEST_F(IdleDeviceTest, TheDecodeThreadSleepsWhileNothingPlays) {
   // A seek wakes it (to refill), and it falls asleep again.
   ASSERT_TRUE(lib.ChannelSetPosition(paused, lib.ChannelSeconds2Bytes(paused, 1.0)));
   EXPECT_TRUE(WaitFor([&] { return lib.decodePasses() > asleep; }, 1000ms));
-  Wait(2 * kIdleDelay);
+  Wait(4 * kIdleDelay);  // the idle check, and the pass after it
   const std::uint64_t again = lib.decodePasses();
   Wait(4 * kIdleDelay);
   EXPECT_EQ(lib.decodePasses(), again);
@@ -151,7 +158,8 @@ TEST_F(IdleDeviceTest, FreeAndInitWorkWhileTheDeviceIsClosed) {
   EXPECT_TRUE(lib.deviceActive()) << "Init opens the device: it tells whether there is one";
   const AudioHandle after = Open(1.0, "again.wav");
   ASSERT_TRUE(lib.StreamPlay(after, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(after) > kTenthOfASecond; }, 2000ms));
+  device.Play();
+  EXPECT_GT(lib.ChannelGetPosition(after), kTenthOfASecond);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The real library on SDL's dummy driver, which plays in real time: what
-// the engine relies on. Waits are short; positions allow for the device's
-// period (OutputDevice::kPeriodFrames) and scheduling.
+// The real library: what the engine relies on. Most cases play on the null
+// output, whose clock the test moves, so positions and levels are exact and
+// nothing waits for the audio; those about SDL itself, and frees racing a
+// running callback, play on SDL's dummy driver in real time.
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -8,37 +9,36 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
+#include "support/WaitFor.h"
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/Mixer.h"
 #include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro {
 namespace {
+
+using testsupport::WaitFor;
 
 constexpr double kBytesPerSecond = 176400.0;
 constexpr std::uint32_t kStreamFlags = audioflags::StreamAllowFx;
 constexpr std::uint32_t kMusicFlags = audioflags::MusicAllowFx;
 
 // The device's period, the most that can still be heard after a pause.
-constexpr ByteCount kPeriodBytes = audiolib::OutputDevice::kPeriodFrames * 4;
-constexpr int kPeriodMs = static_cast<int>(audiolib::OutputDevice::kPeriodFrames * 1000 / 44100);
+constexpr std::uint64_t kPeriod = testsupport::HandClockLibrary::kPeriodFrames;
+constexpr ByteCount kPeriodBytes = kPeriod * 4;
+static_assert(kPeriod == audiolib::OutputDevice::kPeriodFrames);
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-class LibraryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    lib = CreateAudioLibrary();
-    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
-    ASSERT_TRUE(lib->Start());
-  }
-
+// Sine files made by the test.
+class ToneFiles {
+ public:
   std::string Wav(double seconds, double amplitude = 0.5, const std::string& name = "tone.wav") {
     testsupport::SineSpec sine;
     sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
@@ -54,25 +54,22 @@ class LibraryTest : public ::testing::Test {
     return path;
   }
 
+  testsupport::TempFolder dir;
+};
+
+// The real library on the null output with the hand-moved clock.
+class LibraryTest : public testsupport::HandClockLibraryTest, public ToneFiles {
+ protected:
+  explicit LibraryTest(audiolib::NullOutputSettings settings = {})
+      : HandClockLibraryTest(settings) {}
+
   double Seconds(AudioHandle handle) {
     return lib->ChannelBytes2Seconds(handle, lib->ChannelGetPosition(handle));
   }
-
-  // Waits until `done` holds, at most `ms` milliseconds.
-  template <typename Done>
-  bool WaitFor(Done done, int ms) {
-    for (int waited = 0; waited < ms; waited += 5) {
-      if (done()) {
-        return true;
-      }
-      Wait(5);
-    }
-    return done();
-  }
-
-  testsupport::TempFolder dir;
-  std::unique_ptr<AudioLibrary> lib;
 };
+
+// The real library on SDL's dummy driver, in real time.
+class LibraryOnDummyDriverTest : public testsupport::DummyDriverLibrary, public ToneFiles {};
 
 TEST(LibraryWithoutDeviceTest, EverythingIsHarmlessBeforeInit) {
   testsupport::TempFolder dir;
@@ -91,8 +88,9 @@ TEST(LibraryWithoutDeviceTest, EverythingIsHarmlessBeforeInit) {
 TEST(LibraryWithoutDeviceTest, OpeningTheDeviceLeavesTheSignalsToTheProgram) {
   // SDL's own handlers would swallow SIGTERM and SIGINT: the program could
   // then not be ended by them.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  struct sigaction termBefore {}, intBefore {}, termAfter {}, intAfter {};
+  testsupport::UseDummyDriver();
+  struct sigaction termBefore {
+  }, intBefore{}, termAfter{}, intAfter{};
   sigaction(SIGTERM, nullptr, &termBefore);
   sigaction(SIGINT, nullptr, &intBefore);
   auto lib = CreateAudioLibrary();
@@ -126,10 +124,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
     const AudioHandle h = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-    for (int i = 0; i < 400 && lib->ChannelGetPosition(h) < lib->StreamGetLength(h); ++i) {
-      Wait(5);
-    }
-    EXPECT_EQ(lib->ChannelGetPosition(h), lib->StreamGetLength(h));
+    EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) == lib->StreamGetLength(h); },
+                        std::chrono::milliseconds(2000)));
   }  // closes the device and the file
   const auto bytes = testsupport::ReadBytes(output);
   std::vector<float> played;
@@ -152,7 +148,7 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
 }
 
 TEST(LibraryWithoutDeviceTest, InitTwiceFailsAndFreeAllowsANewInit) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testsupport::UseDummyDriver();
   auto lib = CreateAudioLibrary();
   ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
   EXPECT_FALSE(lib->Init(-1, 44100, 0, nullptr));
@@ -165,7 +161,8 @@ TEST_F(LibraryTest, FreeReleasesChannelsAndANewInitStartsClean) {
   const std::string wav = Wav(1.0);
   const AudioHandle before = lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags);
   ASSERT_TRUE(lib->StreamPlay(before, false, 0));
-  Wait(60);
+  device.Play();
+  ASSERT_GT(lib->ChannelGetPosition(before), 0u);
   ASSERT_TRUE(lib->Free());
   EXPECT_EQ(lib->StreamCreateFile(false, wav, 0, 0, kStreamFlags), 0u) << "no device after Free";
   ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
@@ -174,71 +171,104 @@ TEST_F(LibraryTest, FreeReleasesChannelsAndANewInitStartsClean) {
   ASSERT_NE(after, 0u);
   EXPECT_NE(after, before);
   ASSERT_TRUE(lib->StreamPlay(after, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(after) > 0; }, 2000));
+  device.Play();
+  EXPECT_EQ(lib->ChannelGetPosition(after), kPeriodBytes);
+  EXPECT_EQ(device.output().opens(), 2) << "one output for each Init";
 }
 
 TEST_F(LibraryTest, PositionFollowsWhatWasHeard) {
   const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
   ASSERT_NE(h, 0u);
   EXPECT_EQ(lib->ChannelGetPosition(h), 0u);
-  Wait(100);
+  device.Play(2);
   EXPECT_EQ(lib->ChannelGetPosition(h), 0u) << "not started yet";
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  for (int i = 0; i < 4; ++i) {
-    Wait(100);
-    const double position = Seconds(h);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Never ahead of the clock (the decoder runs half a second ahead);
-    // behind it by at most a device period and some scheduling.
-    EXPECT_LE(position, elapsed + 0.03);
-    EXPECT_GE(position, elapsed - 0.3);
+  for (std::uint64_t period = 1; period <= 4; ++period) {
+    // Taken by the device, the period is heard as time goes on: never
+    // ahead of the clock (the decoder runs half a second ahead).
+    device.TakePeriod();
+    EXPECT_EQ(lib->ChannelGetPosition(h), (period - 1) * kPeriodBytes);
+    device.Elapse(kPeriod / 4);
+    EXPECT_EQ(lib->ChannelGetPosition(h), ((period - 1) * kPeriod + kPeriod / 4) * 4);
+    device.Elapse(kPeriod - kPeriod / 4);
+    EXPECT_EQ(lib->ChannelGetPosition(h), period * kPeriodBytes);
   }
-  EXPECT_GT(Seconds(h), 0.1);
-  EXPECT_EQ(lib->ChannelGetPosition(h) % 4, 0u);
+  device.Elapse(kPeriod);
+  EXPECT_EQ(lib->ChannelGetPosition(h), 4 * kPeriodBytes)
+      << "a device that takes nothing plays nothing";
 }
 
 // Pause and stop answer at once: the channel gives the device nothing more,
 // so what is heard after them is at most what the device already held (one
 // period), never the half second buffered behind it; the position stands
 // still from then on. Resume goes on from there.
-TEST_F(LibraryTest, PauseAndStopHoldThePositionWithinOnePeriodAndResumeGoesOn) {
-  for (const bool stop : {false, true}) {
-    SCOPED_TRACE(stop ? "stop" : "pause");
-    const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
-    ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-    ASSERT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > ByteCount{35280}; }, 2000));
-    const ByteCount atCall = lib->ChannelGetPosition(h);
-    ASSERT_TRUE(stop ? lib->ChannelStop(h) : lib->ChannelPause(h));
-    EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while held";
-    Wait(kPeriodMs + 100);  // what was already in the device plays out
-    const ByteCount held = lib->ChannelGetPosition(h);
-    EXPECT_GE(held, atCall);
-    EXPECT_LE(held, atCall + kPeriodBytes) << "the buffer behind the device was not played";
-    Wait(250);
-    EXPECT_EQ(lib->ChannelGetPosition(h), held);
-    if (stop) {
-      EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
-    }
-    ASSERT_TRUE(lib->ChannelResume(h));
-    EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) > held + ByteCount{17640}; }, 2000));
-    EXPECT_TRUE(lib->StreamFree(h));
+struct HoldCase {
+  bool stop;
+  bool holdsAndDrops;  // a sound server's stream: held at once
+};
+
+class LibraryHoldTest : public LibraryTest, public ::testing::WithParamInterface<HoldCase> {
+ protected:
+  LibraryHoldTest() : LibraryTest(Settings()) {}
+  static audiolib::NullOutputSettings Settings() {
+    audiolib::NullOutputSettings settings;
+    settings.holdsAndDrops = GetParam().holdsAndDrops;
+    return settings;
   }
+};
+
+TEST_P(LibraryHoldTest, PauseAndStopHoldThePositionWithinOnePeriodAndResumeGoesOn) {
+  const bool stop = GetParam().stop;
+  const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
+  ASSERT_TRUE(lib->StreamPlay(h, false, 0));
+  device.Play(2);
+  device.TakePeriod();
+  device.Elapse(kPeriod / 2);  // half of what the device took is heard
+  const ByteCount atCall = lib->ChannelGetPosition(h);
+  ASSERT_EQ(atCall, (2 * kPeriod + kPeriod / 2) * 4);
+  ASSERT_TRUE(stop ? lib->ChannelStop(h) : lib->ChannelPause(h));
+  EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "nothing is heard while held";
+  device.Elapse(kPeriod / 2);
+  device.Play(2);  // what was already in the device plays out
+  const ByteCount held = lib->ChannelGetPosition(h);
+  if (GetParam().holdsAndDrops) {
+    EXPECT_EQ(held, atCall) << "held at once";
+  } else {
+    EXPECT_EQ(held, 3 * kPeriodBytes)
+        << "the rest of the period in the device, not the buffer behind it";
+  }
+  device.Play(2);
+  EXPECT_EQ(lib->ChannelGetPosition(h), held);
+  if (stop) {
+    EXPECT_FALSE(lib->ChannelPause(h)) << "pausing a stopped channel changes nothing";
+  }
+  ASSERT_TRUE(lib->ChannelResume(h));
+  device.Play();
+  // A paused server stream kept the rest of its period: it is heard first.
+  const ByteCount kept = GetParam().holdsAndDrops && !stop ? 3 * kPeriodBytes - held : 0;
+  EXPECT_EQ(lib->ChannelGetPosition(h), held + kept + kPeriodBytes) << "resume goes on from there";
+  EXPECT_TRUE(lib->StreamFree(h));
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, LibraryHoldTest,
+                         ::testing::Values(HoldCase{false, false}, HoldCase{true, false},
+                                           HoldCase{false, true}, HoldCase{true, true}),
+                         [](const auto& info) {
+                           return std::string(info.param.stop ? "Stop" : "Pause") +
+                                  (info.param.holdsAndDrops ? "OnAServerStream" : "OnAPlainDevice");
+                         });
 
 TEST_F(LibraryTest, SeekingJumpsAndDropsWhatWasBuffered) {
   const AudioHandle h = lib->StreamCreateFile(false, Wav(3.0), 0, 0, kStreamFlags);
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  Wait(100);
+  device.Play();
   const ByteCount target = lib->ChannelSeconds2Bytes(h, 2.0);
   EXPECT_EQ(target, 352800u);
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(lib->ChannelSetPosition(h, target));
-  const double atOnce = Seconds(h);
-  const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_GE(atOnce, 2.0);
-  EXPECT_LE(atOnce, 2.0 + elapsed + 0.001);
-  EXPECT_TRUE(WaitFor([&] { return Seconds(h) > 2.1; }, 2000));
+  EXPECT_EQ(lib->ChannelGetPosition(h), target) << "at once";
+  device.Play();
+  EXPECT_EQ(lib->ChannelGetPosition(h), target + kPeriodBytes)
+      << "the new place, not what was buffered";
   EXPECT_FALSE(lib->ChannelSetPosition(h, lib->StreamGetLength(h) + 4)) << "past the end";
   EXPECT_GT(Seconds(h), 2.1) << "a failed seek leaves the position";
 }
@@ -248,19 +278,25 @@ TEST_F(LibraryTest, AtTheEndThePositionStandsAtTheLength) {
   const ByteCount length = lib->StreamGetLength(h);
   EXPECT_EQ(length, static_cast<ByteCount>(0.3 * 44100) * 4);
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(h) == length; }, 1500));
-  Wait(100);
+  device.Play();
+  EXPECT_EQ(lib->ChannelGetPosition(h), kPeriodBytes);
+  device.Play();
+  EXPECT_EQ(lib->ChannelGetPosition(h), length);
+  EXPECT_TRUE(lib->ChannelHasEnded(h));
+  device.Play();
   EXPECT_EQ(lib->ChannelGetPosition(h), length);
   EXPECT_EQ(lib->ChannelGetLevel(h), 0u) << "after the end nothing is heard";
 }
 
 TEST_F(LibraryTest, LevelsOfAFullScaleSineAndOfSilence) {
-  const AudioHandle loud = lib->StreamCreateFile(false, Wav(2.0, 1.0, "loud.wav"), 0, 0, kStreamFlags);
-  const AudioHandle quiet = lib->StreamCreateFile(false, Wav(2.0, 0.0, "quiet.wav"), 0, 0, kStreamFlags);
+  const AudioHandle loud =
+      lib->StreamCreateFile(false, Wav(2.0, 1.0, "loud.wav"), 0, 0, kStreamFlags);
+  const AudioHandle quiet =
+      lib->StreamCreateFile(false, Wav(2.0, 0.0, "quiet.wav"), 0, 0, kStreamFlags);
   EXPECT_EQ(lib->ChannelGetLevel(loud), 0u) << "not playing";
   ASSERT_TRUE(lib->StreamPlay(loud, false, 0));
   ASSERT_TRUE(lib->StreamPlay(quiet, false, 0));
-  ASSERT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(loud) > 20000; }, 1000));
+  device.Play();
   const std::uint32_t level = lib->ChannelGetLevel(loud);
   EXPECT_GT(level & 0xFFFF, 32000u);
   EXPECT_LE(level & 0xFFFF, 32768u);
@@ -290,7 +326,9 @@ TEST_F(LibraryTest, ModulesAreFoundByContentAndKindsAreKeptApart) {
   EXPECT_FALSE(lib->MusicFree(stream));
   ASSERT_TRUE(lib->MusicPlay(music));
   ASSERT_TRUE(lib->StreamPlay(stream, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelGetPosition(music) > 0 && lib->ChannelGetPosition(stream) > 0; }, 2000));
+  device.Play();
+  EXPECT_EQ(lib->ChannelGetPosition(music), kPeriodBytes);
+  EXPECT_EQ(lib->ChannelGetPosition(stream), kPeriodBytes);
   EXPECT_TRUE(lib->MusicFree(music));
   EXPECT_TRUE(lib->StreamFree(stream));
 }
@@ -304,7 +342,8 @@ TEST_F(LibraryTest, SourcesInMemoryAndPartsOfFilesOpen) {
   const auto mod = testsupport::MakeMod(16);
   const std::string modBytes = std::string(100, 'x') + std::string(mod.begin(), mod.end()) + "tail";
   EXPECT_NE(lib->MusicLoad(true, modBytes, 100, mod.size(), kMusicFlags), 0u);
-  EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u) << "the module does not start at 0";
+  EXPECT_EQ(lib->MusicLoad(true, modBytes, 0, 0, kMusicFlags), 0u)
+      << "the module does not start at 0";
   EXPECT_EQ(lib->StreamCreateFile(true, wavBytes, wavBytes.size() + 1, 0, kStreamFlags), 0u);
   EXPECT_EQ(lib->StreamCreateFile(true, "", 0, 0, kStreamFlags), 0u);
 }
@@ -398,7 +437,8 @@ TEST_F(LibraryTest, BufferLengthIsClamped) {
   EXPECT_TRUE(lib->SetGlobalVolumes(90, 90, 90));
 }
 
-TEST_F(LibraryTest, FreeingPlayingChannelsIsSafe) {
+// Frees race SDL's running callback here.
+TEST_F(LibraryOnDummyDriverTest, FreeingPlayingChannelsIsSafe) {
   const std::string wav = Wav(2.0);
   const std::string mod = Mod("m.mod");
   for (int i = 0; i < 20; ++i) {
@@ -424,8 +464,9 @@ TEST_F(LibraryTest, FreeingPlayingChannelsIsSafe) {
   lib.reset();
 }
 
-TEST_F(LibraryTest, UnreachableAddressesGiveNoHandle) {
-  EXPECT_EQ(lib->StreamCreateURL("http://127.0.0.1:1/none", 0, audioflags::StreamWantMetadata, ""), 0u);
+TEST_F(LibraryOnDummyDriverTest, UnreachableAddressesGiveNoHandle) {
+  EXPECT_EQ(lib->StreamCreateURL("http://127.0.0.1:1/none", 0, audioflags::StreamWantMetadata, ""),
+            0u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "audio/lib/decoders/ByteSource.h"
 #include "audio/lib/decoders/OpenFileDecoder.h"
 #include "audiolib/Fixtures.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro {
 namespace {
@@ -105,7 +106,7 @@ void PrintTo(const FailCase& c, std::ostream* os) { *os << c.name; }
 class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::UseDummyDriver();
     testsupport::SineSpec sine;
     sine.frames = 44100;
     ASSERT_TRUE(testsupport::WriteSineSndfile(wav_, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <thread>
 
-#include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/LoadedLibraries.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
 #include "support/WaitFor.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro {
 namespace {
@@ -29,26 +29,15 @@ using nettest::LoopbackServer;
 
 constexpr const char* kMissing = "libtonaro-no-such-curl.so.4";
 
-class CurlLoaderLibrary : public ::testing::Test {
+class CurlLoaderLibrary : public testsupport::HandClockLibraryTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    lib = CreateAudioLibrary();
-    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
-    ASSERT_TRUE(lib->Start());
-  }
-  void TearDown() override {
-    if (lib) lib->Free();
-    CurlLibrary().SetNamesForTest({});
-  }
+  void TearDown() override { CurlLibrary().SetNamesForTest({}); }
 
   bool Plays(AudioHandle h) {
     return lib->StreamPlay(h, false, 0) &&
-           WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.2; },
-                   5s);
+           device.PlayUntil(
+               [&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.2; }, 5s);
   }
-
-  std::unique_ptr<AudioLibrary> lib;
 };
 
 TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay) {

@@ -1,6 +1,8 @@
 // Network streams through the real library, as the engine uses them:
-// StreamCreateURL, StreamPlay, position, levels, tags, free. SDL's dummy
-// driver plays in real time, so the waits here are short real waits.
+// StreamCreateURL, StreamPlay, position, levels, tags, free. Most play on
+// the null output, whose clock the test moves while the server sends; those
+// whose server or meter keeps real time (reconnects, the bit-rate window)
+// play on SDL's dummy driver.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +13,10 @@
 #include <mutex>
 #include <thread>
 
-#include "audio/lib/CreateAudioLibrary.h"
+#include "support/WaitFor.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
-#include "support/WaitFor.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro {
 namespace {
@@ -25,20 +27,8 @@ using namespace std::string_literals;
 using nettest::Connection;
 using nettest::LoopbackServer;
 
-class LibraryUrl : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    lib = CreateAudioLibrary();
-    ASSERT_TRUE(lib->Init(-1, 44100, 0, nullptr));
-    ASSERT_TRUE(lib->Start());
-  }
-  void TearDown() override {
-    if (lib) lib->Free();
-  }
-
-  std::unique_ptr<AudioLibrary> lib;
-};
+using LibraryUrl = testsupport::HandClockLibraryTest;
+using LibraryUrlInRealTime = testsupport::DummyDriverLibrary;
 
 TEST_F(LibraryUrl, StationPlaysWithPositionLevelsAndTags) {
   const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine(), 16000, [](std::size_t i) -> std::string {
@@ -59,8 +49,8 @@ TEST_F(LibraryUrl, StationPlaysWithPositionLevelsAndTags) {
   EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
 
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.4; }, 3s));
-  EXPECT_TRUE(WaitFor(
+  EXPECT_TRUE(device.PlayUntil([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.4; }, 3s));
+  EXPECT_TRUE(device.PlayUntil(
       [&] {
         const std::uint32_t level = lib->ChannelGetLevel(h);
         return (level & 0xFFFF) > 3000 && (level >> 16) > 3000;
@@ -94,7 +84,7 @@ TEST_F(LibraryUrl, FileKnowsItsLengthAndAFailedOpenGivesNoHandle) {
 
 // The body of a file arrives in one burst; measured over the arrival it would
 // read as the download speed, far above the file's own 128 kbit/s.
-TEST_F(LibraryUrl, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpeed) {
+TEST_F(LibraryUrlInRealTime, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpeed) {
   const std::string& mp3 = nettest::Mp3Sine();
   LoopbackServer server([&](Connection& c) {
     if (c.readRequest().empty()) return;
@@ -112,7 +102,7 @@ TEST_F(LibraryUrl, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpeed) {
 // A station that drops: while it is called again the stream plays silence
 // and its clock goes on; it comes back with sound; when it is gone for good
 // the channel ends (and the engine then shows the stream stopped).
-TEST_F(LibraryUrl, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone) {
+TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone) {
   const std::string head = "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n\r\n";
   const std::string& mp3 = nettest::Mp3Sine();
   std::mutex mutex;
@@ -165,7 +155,8 @@ TEST_F(LibraryUrl, FileWithALengthEndsAtItsEnd) {
   ASSERT_NE(h, 0u);
   EXPECT_FALSE(lib->ChannelHasEnded(h));  // not played yet
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  EXPECT_TRUE(WaitFor([&] { return lib->ChannelHasEnded(h); }, 5s));
+  EXPECT_TRUE(device.PlayUntil([&] { return lib->ChannelHasEnded(h); }, 5s));
+  EXPECT_EQ(lib->ChannelGetPosition(h), lib->StreamGetLength(h));
   EXPECT_EQ(server.connections(), 1);
   EXPECT_TRUE(lib->StreamFree(h));
   EXPECT_FALSE(lib->ChannelHasEnded(h));  // a freed handle

@@ -19,6 +19,7 @@
 #include "net/LoopbackServer.h"
 #include "rules/NativeName.h"
 #include "mainwindow/main.h"
+#include "support/RealLibraryFixture.h"
 
 namespace tonaro::test {
 namespace {
@@ -43,7 +44,7 @@ class FirstPaint : public QObject {
 class StartupArgumentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testsupport::UseDummyDriver();
     QtTestApp();
     QStandardPaths::setTestModeEnabled(true);
   }

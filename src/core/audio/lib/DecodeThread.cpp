@@ -56,12 +56,20 @@ void DecodeThread::wake() {
   wakeUp_.notify_one();
 }
 
+void DecodeThread::settle() {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t next = passes_.load(std::memory_order_relaxed) + 1;
+  kicked_ = true;
+  wakeUp_.notify_one();
+  passDone_.wait(lock, [&] { return donePass_ >= next || quit_; });
+}
+
 void DecodeThread::run() {
   std::vector<std::shared_ptr<Channel>> work;
   bool idleHandled = false;  // onIdle_ ran and nothing has happened since
   std::unique_lock lock(mutex_);
   while (!quit_) {
-    passes_.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t pass = passes_.fetch_add(1, std::memory_order_relaxed) + 1;
     const bool kicked = kicked_;
     kicked_ = false;
     work = channels_;
@@ -78,6 +86,8 @@ void DecodeThread::run() {
     }
     work.clear();  // a channel freed meanwhile goes here, off the GUI thread
     lock.lock();
+    donePass_ = pass;
+    passDone_.notify_all();
     if (quit_ || kicked_) {
       continue;
     }

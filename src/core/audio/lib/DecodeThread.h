@@ -39,6 +39,9 @@ class DecodeThread {
   void remove(const Channel* channel);
   void setBufferFrames(std::size_t frames);
   void wake();
+  // Wakes the thread and returns once it has gone through its channels
+  // after this call (tests: the rings are topped up).
+  void settle();
   // For tests, which cannot wait as long as kIdleDelay.
   void setIdleDelay(std::chrono::milliseconds delay) {
     idleDelayMs_.store(delay.count(), std::memory_order_relaxed);
@@ -53,6 +56,8 @@ class DecodeThread {
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;
+  std::condition_variable passDone_;
+  std::uint64_t donePass_ = 0;  // the last pass gone through, under mutex_
   std::vector<std::shared_ptr<Channel>> channels_;
   bool kicked_ = false;
   bool quit_ = false;

@@ -5,6 +5,7 @@
 
 #include "audio/lib/decoders/OpenFileDecoder.h"
 #include "audio/lib/net/OpenUrl.h"
+#include "audio/lib/output/SystemOutputs.h"
 
 namespace tonaro::audiolib {
 
@@ -29,7 +30,10 @@ std::unique_ptr<ByteSource> OpenLocalSource(bool mem, const std::string& file, B
 
 }  // namespace
 
-RealAudioLibrary::RealAudioLibrary() = default;
+RealAudioLibrary::RealAudioLibrary() : RealAudioLibrary(std::make_unique<SystemOutputs>()) {}
+
+RealAudioLibrary::RealAudioLibrary(std::unique_ptr<OutputDrivers> outputs)
+    : device_(mixer_, std::move(outputs)) {}
 
 RealAudioLibrary::~RealAudioLibrary() { Free(); }
 

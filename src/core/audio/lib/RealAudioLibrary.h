@@ -16,7 +16,10 @@ namespace tonaro::audiolib {
 
 class RealAudioLibrary final : public AudioLibrary {
  public:
+  // The system's outputs (our own PulseAudio stream or SDL2).
   RealAudioLibrary();
+  // Plays through `outputs` (tests: the null output).
+  explicit RealAudioLibrary(std::unique_ptr<OutputDrivers> outputs);
   ~RealAudioLibrary() override;
 
   bool Init(int device, std::uint32_t rate, std::uint32_t flags, void* window) override;
@@ -69,6 +72,13 @@ class RealAudioLibrary final : public AudioLibrary {
       decodeThread_->setIdleDelay(delay);
     }
   }
+  // After Init: returns once the decode thread has gone through every
+  // channel after this call (rings topped up, idle checked if due).
+  void settle() {
+    if (decodeThread_) {
+      decodeThread_->settle();
+    }
+  }
 
  private:
   enum class Kind { Any, Stream, Module };
@@ -95,7 +105,7 @@ class RealAudioLibrary final : public AudioLibrary {
   DeviceTiming timing() const;
 
   Mixer mixer_;
-  OutputDevice device_{mixer_};
+  OutputDevice device_;
   std::unique_ptr<DecodeThread> decodeThread_;
   std::map<AudioHandle, std::shared_ptr<Channel>> channels_;
   std::map<AudioHandle, Effect> effects_;

@@ -1,33 +1,29 @@
 #pragma once
 
 // The output device: 44100 Hz stereo float, pulled from a Mixer one period
-// at a time. The default device plays through a stream of our own on a
-// PulseAudio server when one answers (and SDL_AUDIODRIVER does not choose
-// a driver); everything else goes through SDL2, whose SDL_AUDIODRIVER
-// chooses the driver (dummy and disk work without a sound card).
+// at a time through one output driver (OutputDriver.h), which the device's
+// OutputDrivers make: by default our own PulseAudio stream or SDL2
+// (SystemOutputs.h), in tests the null output.
 //
-// SDL's audio thread keeps running while a device is paused (it plays
-// silence), so an SDL device that has nothing to play is closed (suspend)
-// and opened again with the same choice when something plays (resume); the
-// server's stream is corked instead. Every method may be called from any
-// thread.
+// An output that plays out what it holds (SDL, whose audio thread keeps
+// running while paused, playing silence) is closed while it has nothing to
+// play (suspend) and opened again with the same choice when something
+// plays (resume); one that can hold and drop (a sound server's stream) is
+// held instead. Every method may be called from any thread.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <string>
 
 #include "audio/AudioLibrary.h"
 #include "audio/lib/Mixer.h"
 #include "audio/lib/output/DeviceClock.h"
+#include "audio/lib/output/OutputDriver.h"
 #include "audio/lib/pipeline/CallbackBarrier.h"
 
 namespace tonaro::audiolib {
-
-class PulseStream;
 
 class OutputDevice final : public CallbackBarrier {
  public:
@@ -41,18 +37,20 @@ class OutputDevice final : public CallbackBarrier {
   // What our own server stream asks the server to hold, sink included.
   static constexpr std::size_t kServerBufferFrames = 3 * kPeriodFrames;
 
-  explicit OutputDevice(Mixer& mixer);
+  OutputDevice(Mixer& mixer, std::unique_ptr<OutputDrivers> drivers);
   ~OutputDevice() override;
   OutputDevice(const OutputDevice&) = delete;
   OutputDevice& operator=(const OutputDevice&) = delete;
 
-  // Opens device `index` of SDL's list, or the default one for -1. Paused.
+  // Opens device `index` of the drivers' list, or the default one for -1.
+  // Paused.
   bool open(int index);
   // Opened and not closed: suspended counts as open.
   bool isOpen() const;
   // The output plays right now (open, not suspended nor held).
   bool isActive() const;
-  // Plays through our own sound-server stream right now.
+  // Plays right now through an output that holds and drops (our own
+  // sound-server stream).
   bool isServerStream() const;
   // Runs (plays) or pauses; remembered across a suspend.
   void start();
@@ -94,34 +92,30 @@ class OutputDevice final : public CallbackBarrier {
   class Flushing final : public CallbackBarrier {
    public:
     Flushing(OutputDevice& device, bool hold) : device_(device), hold_(hold) {}
-    void runExclusive(const std::function<void()>& action) override { device_.flush(action, hold_); }
+    void runExclusive(const std::function<void()>& action) override {
+      device_.flush(action, hold_);
+    }
 
    private:
     OutputDevice& device_;
     const bool hold_;
   };
 
-  static void Callback(void* self, std::uint8_t* stream, int bytes);
-  // Opens the server stream or else the SDL device. With mutex_ held.
+  // Opens a driver, playing unless stopped or held. With mutex_ held.
   bool openOutput();
-  bool openSdlSubsystem();
-  bool openDevice();
-  void closeDevice();
+  // A live driver that holds and drops. With mutex_ held.
   bool serverLive() const;
 
   Mixer& mixer_;
+  const std::unique_ptr<OutputDrivers> drivers_;
   DeviceClock clock_;
   Flushing flushing_{*this, false};
   Flushing flushingAndHolding_{*this, true};
   mutable std::mutex mutex_;
+  std::unique_ptr<OutputDriver> driver_;  // none while suspended
   bool open_ = false;
-  bool tryServer_ = false;  // the default device, no driver chosen
-  std::unique_ptr<PulseStream> pulse_;
-  std::uint32_t device_ = 0;
-  bool subsystemUp_ = false;
   bool running_ = false;
-  bool held_ = false;                // a server stream stays corked until resume()
-  std::optional<std::string> name_;  // none: the default device
+  bool held_ = false;  // an output that holds stays paused until resume()
 };
 
 }  // namespace tonaro::audiolib

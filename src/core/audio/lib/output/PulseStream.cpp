@@ -134,7 +134,7 @@ void PulseStream::exclusive(const std::function<void()>& action) {
   api_->threaded_mainloop_unlock(loop_);
 }
 
-void PulseStream::corkLocked(bool corked) {
+void PulseStream::pauseLocked(bool corked) {
   if (corked == corked_ || !alive()) {
     return;
   }
@@ -152,7 +152,7 @@ void PulseStream::corkLocked(bool corked) {
   }
 }
 
-void PulseStream::flushLocked() {
+void PulseStream::dropLocked() {
   if (!alive()) {
     return;
   }

@@ -6,35 +6,34 @@
 // (the server drops what it holds), so pause, stop and seek are heard at
 // once while the server still wakes only once a period.
 //
-// Methods are called by one owner (OutputDevice, under its lock); the
-// mixer is only called with libpulse's lock held, which exclusive() takes.
+// An output driver (OutputDriver.h): methods are called by one owner
+// (OutputDevice, under its lock); the mixer is only called with libpulse's
+// lock held, which exclusive() takes.
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
 
-#include "audio/lib/Mixer.h"
-#include "audio/lib/output/DeviceClock.h"
+#include "audio/lib/output/OutputDriver.h"
 #include "audio/lib/output/PulseLoader.h"
 
 namespace tonaro::audiolib {
 
-class PulseStream {
+class PulseStream final : public OutputDriver {
  public:
   // Bounds every wait on the server: one that does not answer leaves us to SDL.
   static constexpr int kAnswerMs = 3000;
 
   // The server is asked for `bufferFrames` in all, `periodFrames` at a time.
-  PulseStream(Mixer& mixer, DeviceClock& clock, std::size_t periodFrames, std::size_t bufferFrames,
-              int rate)
-      : mixer_(mixer),
-        clock_(clock),
+  PulseStream(const OutputFeed& feed, std::size_t periodFrames, std::size_t bufferFrames, int rate)
+      : mixer_(feed.mixer),
+        clock_(feed.clock),
         periodFrames_(periodFrames),
         bufferFrames_(bufferFrames),
         rate_(rate),
         chunk_(2 * periodFrames) {}
-  ~PulseStream();
+  ~PulseStream() override;
   PulseStream(const PulseStream&) = delete;
   PulseStream& operator=(const PulseStream&) = delete;
 
@@ -44,15 +43,18 @@ class PulseStream {
   // loaded or no server takes the connection, NoAnswer when one took it and
   // did not answer in time; nothing is left open then.
   Opened open(bool corked);
+  // Corked, the server stops at once and keeps what it holds; flushed, it
+  // drops it.
+  bool holdsAndDrops() const override { return true; }
   // The server still serves the stream.
-  bool alive() const { return alive_.load(std::memory_order_acquire); }
+  bool alive() const override { return alive_.load(std::memory_order_acquire); }
 
   // Runs `action` while the mixer is certainly not called.
-  void exclusive(const std::function<void()>& action);
+  void exclusive(const std::function<void()>& action) override;
   // Inside exclusive(): cork or uncork; the clock stands while corked.
-  void corkLocked(bool corked);
+  void pauseLocked(bool corked) override;
   // Inside exclusive(): the server drops what it holds.
-  void flushLocked();
+  void dropLocked() override;
 
  private:
   static void ContextState(pa_context* context, void* self);
