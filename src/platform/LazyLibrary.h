@@ -20,19 +20,25 @@
 //   #define TONARO_FLAC_FUNCTIONS(FORWARD, TABLE)
 //     FORWARD(FLAC__, stream_decoder_new, FLAC__StreamDecoder*, (void), (), nullptr)
 //     FORWARD(FLAC__, stream_decoder_delete, void, (FLAC__StreamDecoder* d), (d), void())
-//   TONARO_LAZY_TABLE(FlacApi, TONARO_FLAC_FUNCTIONS);
 //
+//   namespace tonaro::audiolib {
+//   namespace {
+//   TONARO_LAZY_TABLE(FlacApi, TONARO_FLAC_FUNCTIONS);
 //   platform::LazyTable<FlacApi>& Flac() {
 //     static platform::LazyTable<FlacApi> library(FlacLibraryNames(),
 //                                                 "FLAC files cannot be played");
 //     return library;
 //   }
-//   TONARO_LAZY_FORWARDERS(TONARO_FLAC_FUNCTIONS, Flac())
+//   }  // namespace
+//   platform::LazyLibrary& FlacLibrary() { return Flac(); }  // for the tests
+//   }  // namespace tonaro::audiolib
+//   TONARO_LAZY_FORWARDERS(TONARO_FLAC_FUNCTIONS, tonaro::audiolib::Flac())
 //
-// with its file names beside the others' in the platform files that list
-// them, and a line in the loader tests' table. Without forwarders the
-// calling code asks `Flac().Get()` for the table (null without the
-// library) and calls `api->stream_decoder_new()`.
+// with its file names beside the others' (audio/lib/LibraryNames_*.cpp),
+// FlacLibrary() in audio/lib/LoadedLibraries.h and a line in the loader
+// tests' table. Without forwarders the calling code asks `Flac().Get()` for
+// the table (null without the library) and calls
+// `api->stream_decoder_new()`, as libpulse's does.
 
 #include <atomic>
 #include <cstddef>
