@@ -1,8 +1,10 @@
-// SDL2, libsndfile, libopenmpt and libcurl are loaded at their first use.
-// Each is tried under the names it is known by; when none gives a library
-// with every function we call, one line on stderr says why, and only what
-// needs that library fails, cleanly: the other formats still play, and the
-// failed one plays again once the library can be loaded.
+// SDL2, libpulse, libsndfile, libopenmpt and libcurl are loaded at their
+// first use. Each is tried under the names it is known by; when none gives a
+// library with every function we call, one line on stderr says why, and only
+// what needs that library fails, cleanly: the other formats still play, and
+// the failed one plays again once the library can be loaded. (Without
+// libpulse the device plays through SDL: PulseOutputTest.cpp, which has a
+// server to show it on.)
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include "audio/lib/LoadedLibraries.h"
 #include "audio/lib/decoders/ByteSource.h"
 #include "audio/lib/decoders/OpenFileDecoder.h"
+#include "audio/lib/output/PulseLoader.h"
 #include "audiolib/Fixtures.h"
 #include "support/RealLibraryFixture.h"
 
@@ -43,14 +46,18 @@ struct Library {
   LazyLibrary& (*get)();
   const char* realName;
   const char* firstSymbol;
+  // The table the calling code is handed, where it asks for one (the others
+  // call forwarders, the failing cases below).
+  const void* (*table)();
 };
 const Library kLibraries[] = {
-    {"SDL2", audiolib::SdlLibrary, "libSDL2-2.0.so.0", "SDL_SetHint"},
-    {"libpulse", audiolib::PulseLibrary, "libpulse.so.0", "pa_threaded_mainloop_new"},
-    {"libsndfile", audiolib::SndfileLibrary, "libsndfile.so.1", "sf_open_virtual"},
+    {"SDL2", audiolib::SdlLibrary, "libSDL2-2.0.so.0", "SDL_SetHint", nullptr},
+    {"libpulse", audiolib::PulseLibrary, "libpulse.so.0", "pa_threaded_mainloop_new",
+     []() -> const void* { return audiolib::LoadPulse(); }},
+    {"libsndfile", audiolib::SndfileLibrary, "libsndfile.so.1", "sf_open_virtual", nullptr},
     {"libopenmpt", audiolib::OpenmptLibrary, "libopenmpt.so.0",
-     "openmpt_probe_file_header_get_recommended_size"},
-    {"libcurl", audiolib::CurlLibrary, "libcurl.so.4", "curl_global_init"},
+     "openmpt_probe_file_header_get_recommended_size", nullptr},
+    {"libcurl", audiolib::CurlLibrary, "libcurl.so.4", "curl_global_init", nullptr},
 };
 
 TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
@@ -74,6 +81,9 @@ TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
       lazy.SetNamesForTest(c.names);
       EXPECT_EQ(lazy.Error(), "") << "not tried yet";
       ::testing::internal::CaptureStderr();
+      if (library.table != nullptr) {
+        EXPECT_EQ(library.table() != nullptr, c.loads) << "the table follows the names";
+      }
       EXPECT_EQ(lazy.Ensure(), c.loads);
       EXPECT_EQ(lazy.Ensure(), c.loads) << "the answer holds";
       const std::string said = ::testing::internal::GetCapturedStderr();

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/lib/LoadedLibraries.h"
 #include "audio/lib/RealAudioLibrary.h"
 #include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
@@ -156,6 +157,7 @@ class PulseOutputTest : public ::testing::Test {
   }
   void TearDown() override {
     lib.Free();
+    audiolib::PulseLibrary().SetNamesForTest({});
     server.reset();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
@@ -379,6 +381,44 @@ TEST_F(PulseOutputTest, ADriverChosenForSdlKeepsSdl) {
   ASSERT_TRUE(lib.StreamPlay(h, false, 0));
   EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > 3 * kTenthOfASecond; }, 3000ms));
   EXPECT_TRUE(SinkInputs().empty()) << "nothing of ours on the server";
+}
+
+// libpulse loaded at the first open, as the others are (LoadedLibraries.h):
+// when it cannot be loaded, one line on stderr says so and the default
+// device plays through SDL (here SDL's own driver for the same server); once
+// it is back, through our own stream again. The test hook takes effect after
+// a load.
+TEST_F(PulseOutputTest, WithoutLibpulseTheDefaultDevicePlaysThroughSdlUntilItIsBack) {
+  InitOnServer();
+  lib.Free();
+  struct Case {
+    const char* name;  // tried instead of libpulse's
+    const char* errorMentions;
+  };
+  const Case cases[] = {
+      {"libtonaro-no-such-library.so.0", "libtonaro-no-such-library.so.0"},
+      {"libc.so.6", "libc.so.6: lacks pa_threaded_mainloop_new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    audiolib::PulseLibrary().SetNamesForTest({c.name});
+    ::testing::internal::CaptureStderr();
+    const bool opened = lib.Init(-1, 44100, 0, nullptr) && lib.Start();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << said;
+    EXPECT_FALSE(lib.serverStream());
+    EXPECT_NE(said.find("tonaro: the sound server is reached through SDL instead: "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(c.errorMentions), std::string::npos) << said;
+    EXPECT_EQ(said.find("tonaro: "), said.rfind("tonaro: ")) << "said once: " << said;
+    const AudioHandle h = Open(5.0, "tone.wav");
+    ASSERT_TRUE(lib.StreamPlay(h, false, 0));
+    EXPECT_TRUE(WaitFor([&] { return lib.ChannelGetPosition(h) > 3 * kTenthOfASecond; }, 3000ms));
+    lib.Free();
+  }
+  audiolib::PulseLibrary().SetNamesForTest({});
+  InitOnServer();
 }
 
 TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsTheOpenOnlyBriefly) {

@@ -27,19 +27,11 @@ std::vector<float> SineSamples(const SineSpec& sine) {
 }
 
 const SndfilePathApi& SndfilePath() {
-  static const SndfilePathApi api = [] {
-    static constexpr const char* kSymbols[] = {"sf_open", "sf_writef_float", "sf_readf_float",
-                                               "sf_close"};
-    static platform::LazyLibrary library({"libsndfile.so.1"}, kSymbols, std::size(kSymbols),
-                                         "test files cannot be written");
-    SndfilePathApi found;
-    found.open = library.Function<decltype(found.open)>(0);
-    found.writef_float = library.Function<decltype(found.writef_float)>(1);
-    found.readf_float = library.Function<decltype(found.readf_float)>(2);
-    found.close = library.Function<decltype(found.close)>(3);
-    return found;
-  }();
-  return api;
+  static platform::LazyTable<SndfilePathApi> library({"libsndfile.so.1"},
+                                                     "test files cannot be written");
+  static const SndfilePathApi none;
+  const SndfilePathApi* api = library.Get();
+  return api != nullptr ? *api : none;
 }
 
 bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format) {

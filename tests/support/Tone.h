@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/LazyLibrary.h"
+
 namespace tonaro::testsupport {
 
 struct SineSpec {
@@ -29,12 +31,9 @@ std::vector<float> SineSamples(const SineSpec& sine);
 // call: looked up in the library, as the program loads it, so that no test
 // links libsndfile beside the program's forwarders of it. Null members when
 // it cannot be loaded.
-struct SndfilePathApi {
-  decltype(&::sf_open) open = nullptr;
-  decltype(&::sf_writef_float) writef_float = nullptr;
-  decltype(&::sf_readf_float) readf_float = nullptr;
-  decltype(&::sf_close) close = nullptr;
-};
+#define TONARO_SNDFILE_PATH_FUNCTIONS(FORWARD, TABLE) \
+  TABLE(sf_, open) TABLE(sf_, writef_float) TABLE(sf_, readf_float) TABLE(sf_, close)
+TONARO_LAZY_TABLE(SndfilePathApi, TONARO_SNDFILE_PATH_FUNCTIONS);
 const SndfilePathApi& SndfilePath();
 
 // `format`: libsndfile's, e.g. SF_FORMAT_WAV | SF_FORMAT_PCM_16. False on

@@ -8,9 +8,10 @@ namespace tonaro::platform {
 
 namespace {
 
-// Null with `error` set when no name gives a library with every function.
-void* const* Load(const std::vector<std::string>& names, const char* const* symbols,
-                  std::size_t count, std::string& error) {
+// The addresses of `symbols` in the first of `names` that has them all, in
+// `functions`; false with `error` set when none does.
+bool Load(const std::vector<std::string>& names, std::span<const char* const> symbols,
+          std::vector<void*>& functions, std::string& error) {
   for (const std::string& name : names) {
     std::string why;
     void* library = LoadDynamicLibrary(name, why);
@@ -18,49 +19,48 @@ void* const* Load(const std::vector<std::string>& names, const char* const* symb
       if (error.empty()) error = why;
       continue;
     }
-    // Kept for the process: another thread may still hold it after a test
-    // has made the library be loaded again.
-    auto* functions = new void*[count];
-    std::string missing;
-    for (std::size_t i = 0; i < count; ++i) {
-      functions[i] = FindDynamicSymbol(library, symbols[i]);
-      if (functions[i] == nullptr && missing.empty()) missing = symbols[i];
+    functions.clear();
+    functions.reserve(symbols.size());
+    const char* missing = nullptr;
+    for (const char* symbol : symbols) {
+      functions.push_back(FindDynamicSymbol(library, symbol));
+      if (functions.back() == nullptr && missing == nullptr) missing = symbol;
     }
-    if (missing.empty()) {
+    if (missing == nullptr) {
       error.clear();
-      return functions;
+      return true;
     }
-    delete[] functions;
     error = name + ": lacks " + missing;
   }
   if (error.empty()) error = "no library to load";
-  return nullptr;
+  return false;
 }
 
 }  // namespace
 
-LazyLibrary::LazyLibrary(std::vector<std::string> names, const char* const* symbols,
-                         std::size_t count, std::string consequence)
+LazyLibrary::LazyLibrary(std::vector<std::string> names, std::span<const char* const> symbols,
+                         std::string consequence, MakeTable make)
     : defaultNames_(std::move(names)),
       symbols_(symbols),
-      count_(count),
       consequence_(std::move(consequence)),
+      make_(make),
       names_(defaultNames_) {}
 
-void* const* LazyLibrary::Functions() {
-  if (void* const* functions = functions_.load(std::memory_order_acquire)) return functions;
+const void* LazyLibrary::Table() {
+  if (const void* table = table_.load(std::memory_order_acquire)) return table;
   std::lock_guard lock(mutex_);
   if (!tried_) {
     tried_ = true;
     error_.clear();
-    void* const* functions = Load(names_, symbols_, count_, error_);
-    functions_.store(functions, std::memory_order_release);
-    if (functions == nullptr) {
+    std::vector<void*> functions;
+    if (Load(names_, symbols_, functions, error_)) {
+      table_.store(make_(functions.data()), std::memory_order_release);
+    } else {
       // Said once: every later use fails the same way, and this is why.
       std::fprintf(stderr, "tonaro: %s: %s\n", consequence_.c_str(), error_.c_str());
     }
   }
-  return functions_.load(std::memory_order_acquire);
+  return table_.load(std::memory_order_acquire);
 }
 
 std::string LazyLibrary::Error() {
@@ -71,7 +71,7 @@ std::string LazyLibrary::Error() {
 void LazyLibrary::SetNamesForTest(std::vector<std::string> names) {
   std::lock_guard lock(mutex_);
   names_ = names.empty() ? defaultNames_ : std::move(names);
-  functions_.store(nullptr, std::memory_order_release);
+  table_.store(nullptr, std::memory_order_release);
   tried_ = false;
   error_.clear();
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+// The file names by which each library loaded at first use (see
+// LoadedLibraries.h) is known on this platform, tried in order. Chosen by
+// the build: LibraryNames_posix.cpp or LibraryNames_win.cpp.
+
+#include <string>
+#include <vector>
+
+namespace tonaro::audiolib {
+
+std::vector<std::string> SdlLibraryNames();
+std::vector<std::string> PulseLibraryNames();
+std::vector<std::string> SndfileLibraryNames();
+std::vector<std::string> OpenmptLibraryNames();
+std::vector<std::string> CurlLibraryNames();
+
+}  // namespace tonaro::audiolib

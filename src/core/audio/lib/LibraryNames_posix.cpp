@@ -1,0 +1,17 @@
+#include "audio/lib/LibraryNames.h"
+
+namespace tonaro::audiolib {
+
+std::vector<std::string> SdlLibraryNames() { return {"libSDL2-2.0.so.0"}; }
+
+std::vector<std::string> PulseLibraryNames() { return {"libpulse.so.0"}; }
+
+std::vector<std::string> SndfileLibraryNames() { return {"libsndfile.so.1"}; }
+
+std::vector<std::string> OpenmptLibraryNames() { return {"libopenmpt.so.0"}; }
+
+// Debian's libcurl is built against OpenSSL; the GnuTLS build has the same
+// interface and serves as well when only it is installed.
+std::vector<std::string> CurlLibraryNames() { return {"libcurl.so.4", "libcurl-gnutls.so.4"}; }
+
+}  // namespace tonaro::audiolib
