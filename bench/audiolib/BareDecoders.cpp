@@ -86,7 +86,8 @@ std::uint64_t BareSndfile(const std::string& path) {
 
 std::uint64_t BareOpenmpt(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
   openmpt_module* module = openmpt_module_create_from_memory2(
       bytes.data(), bytes.size(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (module == nullptr) {

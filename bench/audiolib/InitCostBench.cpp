@@ -14,7 +14,8 @@
 namespace {
 
 double MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 }  // namespace
@@ -41,12 +42,13 @@ int main() {
     return 2;
   }
   start = std::chrono::steady_clock::now();
-  const tonaro::AudioHandle handle = lib->StreamCreateFile(false, mp3, 0, 0, tonaro::audioflags::StreamAllowFx);
+  const tonaro::AudioHandle handle =
+      lib->StreamCreateFile(false, mp3, 0, 0, tonaro::audioflags::StreamAllowFx);
   const double open = MsSince(start);
   start = std::chrono::steady_clock::now();
   lib->Free();
   const double free = MsSince(start);
-  std::printf("construct %.2f ms, Init %.2f ms, first MP3 opened %.2f ms%s, Free %.2f ms\n", construct, init, open,
-              handle == 0 ? " (FAILED)" : "", free);
+  std::printf("construct %.2f ms, Init %.2f ms, first MP3 opened %.2f ms%s, Free %.2f ms\n",
+              construct, init, open, handle == 0 ? " (FAILED)" : "", free);
   return handle == 0 ? 1 : 0;
 }

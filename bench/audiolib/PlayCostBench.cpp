@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   lib->SetBufferLength(0.5f);
-  const tonaro::AudioHandle handle = lib->StreamCreateFile(false, mp3, 0, 0, tonaro::audioflags::StreamAllowFx);
+  const tonaro::AudioHandle handle =
+      lib->StreamCreateFile(false, mp3, 0, 0, tonaro::audioflags::StreamAllowFx);
   const float centres[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
   for (float centre : centres) {
     lib->FXSetParameters(lib->ChannelSetFX(handle, tonaro::fxtype::ParamEq), {centre, 3.0f, 0.0f});
@@ -71,16 +72,19 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));  // as the window's timers look
   }
   const double ours = CpuSeconds(RUSAGE_SELF) - before;
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   peer.join();
   const double theirs = CpuSeconds(RUSAGE_CHILDREN);
   const double audio = lib->ChannelBytes2Seconds(handle, length);
 
-  std::printf("audio played:            %.1f s (library %.1f s wall, peer %.1f s wall)\n", audio, wall, peerWall);
-  std::printf("library:                 %.4f CPU s per s of audio (%.2f %% of a core)\n", ours / audio,
-              100 * ours / audio);
-  std::printf("mpg123 | pv (the peer):  %.4f CPU s per s of audio (%.2f %% of a core)\n", theirs / audio,
-              100 * theirs / audio);
-  std::printf("ratio:                   %.2f (bound 2.0: %s)\n", ours / theirs, ours <= 2 * theirs ? "ok" : "OVER");
+  std::printf("audio played:            %.1f s (library %.1f s wall, peer %.1f s wall)\n", audio,
+              wall, peerWall);
+  std::printf("library:                 %.4f CPU s per s of audio (%.2f %% of a core)\n",
+              ours / audio, 100 * ours / audio);
+  std::printf("mpg123 | pv (the peer):  %.4f CPU s per s of audio (%.2f %% of a core)\n",
+              theirs / audio, 100 * theirs / audio);
+  std::printf("ratio:                   %.2f (bound 2.0: %s)\n", ours / theirs,
+              ours <= 2 * theirs ? "ok" : "OVER");
   return ours <= 2 * theirs ? 0 : 1;
 }

@@ -92,8 +92,10 @@ int main() {
   bool made = testsupport::WriteSineMp3(formats[0].path, Music(44100), "-b 320") &&
               testsupport::WriteSineOgg(formats[1].path, Music(44100)) &&
               testsupport::WriteBytes(formats[2].path, testsupport::MakeBusyMod(3)) &&
-              testsupport::WriteSineSndfile(formats[3].path, Music(44100), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
-              testsupport::WriteSineSndfile(formats[4].path, Music(48000), SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testsupport::WriteSineSndfile(formats[3].path, Music(44100),
+                                            SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
+              testsupport::WriteSineSndfile(formats[4].path, Music(48000),
+                                            SF_FORMAT_WAV | SF_FORMAT_PCM_16) &&
               testsupport::WriteSineMp3(formats[5].path, Music(48000), "-b 320");
   auto mono = Music(22050);
   mono.channels = 1;
@@ -103,16 +105,19 @@ int main() {
     return 2;
   }
 
-  std::printf("%-20s %12s %12s %8s %10s\n", "format", "bare ms", "library ms", "ratio", "x realtime");
+  std::printf("%-20s %12s %12s %8s %10s\n", "format", "bare ms", "library ms", "ratio",
+              "x realtime");
   bool withinBounds = true;
   for (const auto& format : formats) {
     std::uint64_t bareFrames = 0, pathFrames = 0;
-    const auto [bare, path] = BestSeconds([&] { bareFrames = format.bare(format.path); },
-                                          [&] { pathFrames = WholePath(format.path, format.module); });
+    const auto [bare, path] =
+        BestSeconds([&] { bareFrames = format.bare(format.path); },
+                    [&] { pathFrames = WholePath(format.path, format.module); });
     const double ratio = path / bare;
     const double audioSeconds = static_cast<double>(pathFrames) / 44100.0;
     std::printf("%-20s %12.2f %12.2f %8.2f %10.0f%s\n", format.name, bare * 1e3, path * 1e3, ratio,
-                audioSeconds / path, format.bound ? (ratio <= 1.3 ? "  (bound 1.3: ok)" : "  (bound 1.3: OVER)") : "");
+                audioSeconds / path,
+                format.bound ? (ratio <= 1.3 ? "  (bound 1.3: ok)" : "  (bound 1.3: OVER)") : "");
     if (bareFrames == 0 || pathFrames == 0) {
       std::printf("  decoding failed\n");
       withinBounds = false;

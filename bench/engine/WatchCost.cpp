@@ -53,10 +53,14 @@ int main(int argc, char** argv) {
   bool baseline = false;
   bool stream = false;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) trackSeconds = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--step-ms") && i + 1 < argc) stepMs = std::atoi(argv[++i]);
-    else if (!std::strcmp(argv[i], "--baseline")) baseline = true;
-    else if (!std::strcmp(argv[i], "--stream")) stream = true;
+    if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
+      trackSeconds = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--step-ms") && i + 1 < argc)
+      stepMs = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--baseline"))
+      baseline = true;
+    else if (!std::strcmp(argv[i], "--stream"))
+      stream = true;
   }
 
   using tonaro::fakes::ClockedAudioLibrary;
@@ -106,8 +110,7 @@ int main(int argc, char** argv) {
 
   const double wall = std::chrono::duration<double>(ended - started).count();
   const auto due = started + std::chrono::milliseconds(trackSeconds * 1000LL - (stream ? 0 : 50));
-  const double lateMs =
-      std::chrono::duration<double, std::milli>(lib.lastStopTime - due).count();
+  const double lateMs = std::chrono::duration<double, std::milli>(lib.lastStopTime - due).count();
   std::printf("watch: %s, %s %d s, position step %d ms\n",
               baseline ? "1 ms precise timer (baseline)" : "armed single-shot timer",
               stream ? "network stream ending after" : "track", trackSeconds, stepMs);

@@ -54,8 +54,10 @@ LoopbackServer::Handler Station(const std::string& body) {
     if (!c.send(body.substr(0, burst))) return;
     const auto start = Clock::now();
     for (std::size_t sent = burst; sent < body.size();) {
-      const std::size_t due = burst + static_cast<std::size_t>(
-          std::chrono::duration<double>(Clock::now() - start).count() * kBytesPerSecond * 1.02);
+      const std::size_t due =
+          burst +
+          static_cast<std::size_t>(std::chrono::duration<double>(Clock::now() - start).count() *
+                                   kBytesPerSecond * 1.02);
       if (due > sent) {
         const std::size_t n = std::min(due, body.size()) - sent;
         if (!c.send(body.substr(sent, n))) return;
@@ -112,7 +114,8 @@ void StreamCreateUrlToFirstSound(benchmark::State& state) {
       break;
     }
     lib->StreamPlay(h, false, 0);
-    while (lib->ChannelGetPosition(h) == 0 && Clock::now() - opened < 5s) std::this_thread::sleep_for(200us);
+    while (lib->ChannelGetPosition(h) == 0 && Clock::now() - opened < 5s)
+      std::this_thread::sleep_for(200us);
     firstSoundSeconds += std::chrono::duration<double>(Clock::now() - opened).count();
     state.SetIterationTime(std::chrono::duration<double>(opened - start).count());
     lib->StreamFree(h);
@@ -121,7 +124,10 @@ void StreamCreateUrlToFirstSound(benchmark::State& state) {
   state.counters["first_sound_ms"] =
       benchmark::Counter(firstSoundSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(StreamCreateUrlToFirstSound)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StreamCreateUrlToFirstSound)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 double CpuSeconds() {
   rusage u{};
@@ -132,7 +138,8 @@ double CpuSeconds() {
 
 void PlayIcyStation128k(benchmark::State& state) {
   const double seconds = static_cast<double>(state.range(0));
-  const std::string body = StationBody(static_cast<int>(seconds / tonaro::nettest::kMp3Seconds) + 2);
+  const std::string body =
+      StationBody(static_cast<int>(seconds / tonaro::nettest::kMp3Seconds) + 2);
   // The server runs in a child process so that its work is not counted.
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
@@ -184,7 +191,8 @@ void PlayIcyStation128k(benchmark::State& state) {
       next += 10ms;
       std::this_thread::sleep_until(next);
     }
-    cpuPerSecond = (CpuSeconds() - cpuStart) / std::chrono::duration<double>(Clock::now() - start).count();
+    cpuPerSecond =
+        (CpuSeconds() - cpuStart) / std::chrono::duration<double>(Clock::now() - start).count();
     measuredKbps = decoder->bitRateKbps();
   }
   kill(child, SIGKILL);

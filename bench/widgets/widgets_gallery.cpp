@@ -146,9 +146,9 @@ class NaiveMeters : public QWidget {
     for (int bar = 0; bar < 2; ++bar) {
       for (int i = 0; i < 121; ++i) {
         const QColor colour = i < 121 * levels[bar] / 100 ? QColor(0xF4F4F4)
-                              : i < 72                   ? QColor(0xDDDDDD)
-                              : i < 102                  ? QColor(0xCCCCCC)
-                                                         : QColor(0x737373);
+                              : i < 72                    ? QColor(0xDDDDDD)
+                              : i < 102                   ? QColor(0xCCCCCC)
+                                                          : QColor(0x737373);
         painter.fillRect(i * 2, 140 + bar * 16, 1, 14, colour);
       }
     }
@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     QImage image = gallery.window.grab().toImage();
     const int scale = qMax(1, parser.value("scale").toInt());
-    if (scale > 1) image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (scale > 1)
+      image = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return image.save(parser.value("png")) ? 0 : 1;
   }
 

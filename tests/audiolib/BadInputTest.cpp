@@ -89,7 +89,8 @@ Bytes XingMpeg(int frames, std::uint32_t claimedFrames) {
   const Bytes xing = {'X', 'i', 'n', 'g', 0, 0, 0, 1};  // flags: frame count present
   std::copy(xing.begin(), xing.end(), bytes.begin() + 36);
   for (int i = 0; i < 4; ++i) {
-    bytes[44 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(claimedFrames >> (24 - 8 * i));
+    bytes[44 + static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>(claimedFrames >> (24 - 8 * i));
   }
   return bytes;
 }
@@ -115,38 +116,151 @@ std::vector<BadCase> Cases() {
   return {
       {"empty", [](auto&) { return Bytes{}; }, Expect::Refused},
       {"one_byte", [](auto&) { return Bytes{0xFF}; }, Expect::Refused},
-      {"text", [](auto&) { const char* t = "[playlist]\nFile1=a.mp3\n"; return Bytes(t, t + std::strlen(t)); }, Expect::Refused},
+      {"text",
+       [](auto&) {
+         const char* t = "[playlist]\nFile1=a.mp3\n";
+         return Bytes(t, t + std::strlen(t));
+       },
+       Expect::Refused},
       {"random_100k", [](auto&) { return Random(100000, 1); }, Expect::Refused},
       {"random_1m", [](auto&) { return Random(1 << 20, 2); }, Expect::Refused},
       {"zeros", [](auto&) { return Bytes(200000, 0); }, Expect::Refused},
       {"sync_bytes_only", [](auto&) { return Bytes(100000, 0xFF); }, Expect::Refused},
       {"wav_header_only", [](auto& d) { return Cut(Wav(d, 2, 0.1, pcm16), 44); }, Expect::Either},
-      {"wav_claims_more_data", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, kDataSizeAt, 100000000); return b; }, Expect::Plays},
-      {"wav_claims_ffffffff_data_bytes", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, kDataSizeAt, 0xFFFFFFFFu); return b; }, Expect::Plays},
-      {"wav_claims_ffffffff_riff_bytes", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); PutLe32(b, 4, 0xFFFFFFFFu); PutLe32(b, kDataSizeAt, 0xFFFFFFFFu); return b; }, Expect::Plays},
-      {"wav_cut_in_half", [](auto& d) { auto b = Wav(d, 2, 0.2, pcm16); return Cut(b, b.size() / 2); }, Expect::Plays},
-      {"wav_zero_channels", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe16(b, kChannelsAt, 0); return b; }, Expect::Refused},
-      {"wav_1000_channels", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe16(b, kChannelsAt, 1000); return b; }, Expect::Refused},
-      {"wav_65535_channels", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe16(b, kChannelsAt, 65535); return b; }, Expect::Refused},
-      {"wav_rate_zero", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe32(b, kRateAt, 0); return b; }, Expect::Refused},
-      {"wav_rate_huge", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe32(b, kRateAt, 4000000000u); return b; }, Expect::Refused},
-      {"wav_rate_one", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe32(b, kRateAt, 1); return b; }, Expect::Refused},
-      {"wav_fmt_size_huge", [](auto& d) { auto b = Wav(d, 2, 0.1, pcm16); PutLe32(b, 16, 0xFFFFFFF0u); return b; }, Expect::Either},
-      {"adpcm_scrambled", [](auto& d) { return Scramble(Wav(d, 2, 0.3, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM), 60, 20000, 3); }, Expect::Either},
-      {"ogg_cut", [](auto& d) { auto b = Ogg(d); return Cut(b, b.size() / 3); }, Expect::Either},
+      {"wav_claims_more_data",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.2, pcm16);
+         PutLe32(b, kDataSizeAt, 100000000);
+         return b;
+       },
+       Expect::Plays},
+      {"wav_claims_ffffffff_data_bytes",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.2, pcm16);
+         PutLe32(b, kDataSizeAt, 0xFFFFFFFFu);
+         return b;
+       },
+       Expect::Plays},
+      {"wav_claims_ffffffff_riff_bytes",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.2, pcm16);
+         PutLe32(b, 4, 0xFFFFFFFFu);
+         PutLe32(b, kDataSizeAt, 0xFFFFFFFFu);
+         return b;
+       },
+       Expect::Plays},
+      {"wav_cut_in_half",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.2, pcm16);
+         return Cut(b, b.size() / 2);
+       },
+       Expect::Plays},
+      {"wav_zero_channels",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe16(b, kChannelsAt, 0);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_1000_channels",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe16(b, kChannelsAt, 1000);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_65535_channels",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe16(b, kChannelsAt, 65535);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_rate_zero",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe32(b, kRateAt, 0);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_rate_huge",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe32(b, kRateAt, 4000000000u);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_rate_one",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe32(b, kRateAt, 1);
+         return b;
+       },
+       Expect::Refused},
+      {"wav_fmt_size_huge",
+       [](auto& d) {
+         auto b = Wav(d, 2, 0.1, pcm16);
+         PutLe32(b, 16, 0xFFFFFFF0u);
+         return b;
+       },
+       Expect::Either},
+      {"adpcm_scrambled",
+       [](auto& d) {
+         return Scramble(Wav(d, 2, 0.3, SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM), 60, 20000, 3);
+       },
+       Expect::Either},
+      {"ogg_cut",
+       [](auto& d) {
+         auto b = Ogg(d);
+         return Cut(b, b.size() / 3);
+       },
+       Expect::Either},
       {"ogg_headers_cut", [](auto& d) { return Cut(Ogg(d), 200); }, Expect::Refused},
-      {"ogg_scrambled_middle", [](auto& d) { auto b = Ogg(d); return Scramble(b, b.size() / 3, b.size() / 3, 4); }, Expect::Either},
-      {"mpeg_cut", [](auto&) { return Cut(testsupport::MakeSilentMpeg(2, 40), 417 * 20 + 100); }, Expect::Plays},
-      {"mpeg_garbage_inside", [](auto&) { return Scramble(testsupport::MakeSilentMpeg(2, 40), 417 * 10, 417 * 10, 5); }, Expect::Plays},
-      {"mpeg_xing_claims_4g_frames", [](auto&) { return XingMpeg(40, 0xFFFFFFFFu); }, Expect::Plays},
+      {"ogg_scrambled_middle",
+       [](auto& d) {
+         auto b = Ogg(d);
+         return Scramble(b, b.size() / 3, b.size() / 3, 4);
+       },
+       Expect::Either},
+      {"mpeg_cut", [](auto&) { return Cut(testsupport::MakeSilentMpeg(2, 40), 417 * 20 + 100); },
+       Expect::Plays},
+      {"mpeg_garbage_inside",
+       [](auto&) { return Scramble(testsupport::MakeSilentMpeg(2, 40), 417 * 10, 417 * 10, 5); },
+       Expect::Plays},
+      {"mpeg_xing_claims_4g_frames", [](auto&) { return XingMpeg(40, 0xFFFFFFFFu); },
+       Expect::Plays},
       {"mpeg_xing_claims_one_frame", [](auto&) { return XingMpeg(40, 1); }, Expect::Plays},
       {"mpeg_xing_claims_no_frames", [](auto&) { return XingMpeg(40, 0); }, Expect::Plays},
-      {"id3_tag_claims_200mb", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0x60, 0, 0, 0}; b.resize(5000, 0); return b; }, Expect::Refused},
-      {"id3_tag_then_random", [](auto&) { Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0}; auto r = Random(50000, 6); b.insert(b.end(), r.begin(), r.end()); return b; }, Expect::Refused},
-      {"mod_header_only", [](auto&) { return Cut(testsupport::MakeMod(16), 1084); }, Expect::Either},
-      {"mod_cut_in_patterns", [](auto&) { return Cut(testsupport::MakeMod(16), 1500); }, Expect::Either},
+      {"id3_tag_claims_200mb",
+       [](auto&) {
+         Bytes b = {'I', 'D', '3', 3, 0, 0, 0x60, 0, 0, 0};
+         b.resize(5000, 0);
+         return b;
+       },
+       Expect::Refused},
+      {"id3_tag_then_random",
+       [](auto&) {
+         Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0};
+         auto r = Random(50000, 6);
+         b.insert(b.end(), r.begin(), r.end());
+         return b;
+       },
+       Expect::Refused},
+      {"mod_header_only", [](auto&) { return Cut(testsupport::MakeMod(16), 1084); },
+       Expect::Either},
+      {"mod_cut_in_patterns", [](auto&) { return Cut(testsupport::MakeMod(16), 1500); },
+       Expect::Either},
       {"mod_order_list_loops_for_ever", [](auto&) { return EndlessMod(); }, Expect::Plays},
-      {"mod_huge_sample_lengths", [](auto&) { auto b = testsupport::MakeMod(16); for (int s = 0; s < 31; ++s) { b[20 + 30 * s + 22] = 0xFF; b[20 + 30 * s + 23] = 0xFF; } return b; }, Expect::Either},
+      {"mod_huge_sample_lengths",
+       [](auto&) {
+         auto b = testsupport::MakeMod(16);
+         for (int s = 0; s < 31; ++s) {
+           b[20 + 30 * s + 22] = 0xFF;
+           b[20 + 30 * s + 23] = 0xFF;
+         }
+         return b;
+       },
+       Expect::Either},
   };
 }
 

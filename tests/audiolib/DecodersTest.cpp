@@ -23,7 +23,7 @@ struct StreamCase {
   std::int64_t tolerance;          // output frames
   int rate;
   int channels;
-  std::uint32_t bitRate;           // kbit/s, 0: only "not zero"
+  std::uint32_t bitRate;  // kbit/s, 0: only "not zero"
   std::uint32_t bitRateTolerance;
   bool needsLame = false;
 };
@@ -37,19 +37,27 @@ SineSpec Sine(int rate, int channels, double seconds) {
 }
 
 std::function<bool(const std::string&)> Wav(int rate, int channels, double seconds, int format) {
-  return [=](const std::string& path) { return testsupport::WriteSineSndfile(path, Sine(rate, channels, seconds), format); };
+  return [=](const std::string& path) {
+    return testsupport::WriteSineSndfile(path, Sine(rate, channels, seconds), format);
+  };
 }
 
 std::function<bool(const std::string&)> Ogg(int rate, int channels, double seconds) {
-  return [=](const std::string& path) { return testsupport::WriteSineOgg(path, Sine(rate, channels, seconds)); };
+  return [=](const std::string& path) {
+    return testsupport::WriteSineOgg(path, Sine(rate, channels, seconds));
+  };
 }
 
 std::function<bool(const std::string&)> Mp3(int rate, double seconds, const std::string& options) {
-  return [=](const std::string& path) { return testsupport::WriteSineMp3(path, Sine(rate, 2, seconds), options); };
+  return [=](const std::string& path) {
+    return testsupport::WriteSineMp3(path, Sine(rate, 2, seconds), options);
+  };
 }
 
 std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
-  return [=](const std::string& path) { return testsupport::WriteBytes(path, testsupport::MakeSilentMpeg(layer, frames)); };
+  return [=](const std::string& path) {
+    return testsupport::WriteBytes(path, testsupport::MakeSilentMpeg(layer, frames));
+  };
 }
 
 constexpr int kMpegFrame = 1152;
@@ -62,7 +70,8 @@ std::vector<StreamCase> Cases() {
       {"wav_24", Wav(44100, 2, 0.25, wav | SF_FORMAT_PCM_24), 11025, 0, 44100, 2, 2117, 2},
       {"wav_32", Wav(44100, 2, 0.25, wav | SF_FORMAT_PCM_32), 11025, 0, 44100, 2, 2822, 2},
       {"wav_float", Wav(44100, 2, 0.25, wav | SF_FORMAT_FLOAT), 11025, 0, 44100, 2, 2822, 2},
-      {"wavex_16", Wav(44100, 2, 0.25, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16), 11025, 0, 44100, 2, 1411, 2},
+      {"wavex_16", Wav(44100, 2, 0.25, SF_FORMAT_WAVEX | SF_FORMAT_PCM_16), 11025, 0, 44100, 2,
+       1411, 2},
       {"wav_ima_adpcm", Wav(44100, 2, 0.5, wav | SF_FORMAT_IMA_ADPCM), 22050, 1100, 44100, 2, 0, 0},
       {"wav_ms_adpcm", Wav(44100, 2, 0.5, wav | SF_FORMAT_MS_ADPCM), 22050, 1100, 44100, 2, 0, 0},
       {"wav_48000_mono", Wav(48000, 1, 0.5, wav | SF_FORMAT_PCM_16), 22050, 2, 48000, 1, 768, 2},
@@ -109,7 +118,8 @@ TEST_P(StreamDecoderTest, LengthFormatAndFramesMatchTheFile) {
   const auto rendered = static_cast<std::int64_t>(renderer.renderToEnd(10 * outputformat::Rate));
   EXPECT_TRUE(renderer.finished());
   EXPECT_NEAR(rendered, length, 2);
-  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()),
+            static_cast<std::uint64_t>(length));
   // Nothing is a module that is a stream.
   EXPECT_EQ(OpenModuleSourceDecoder(OpenFileSource(path, 0, 0)), nullptr);
 }
@@ -126,7 +136,8 @@ TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
   auto decoder = OpenModuleSourceDecoder(OpenFileSource(path, 0, 0));
   ASSERT_NE(decoder, nullptr);
   EXPECT_TRUE(decoder->isModule());
-  const std::int64_t truth = std::llround(16 * 0.12 * outputformat::Rate);  // 16 rows, speed 6, 125 BPM
+  const std::int64_t truth =
+      std::llround(16 * 0.12 * outputformat::Rate);  // 16 rows, speed 6, 125 BPM
   EXPECT_NEAR(decoder->lengthFrames(), truth, 2);
 
   OfflineRenderer renderer(std::move(decoder));
@@ -206,13 +217,15 @@ TEST(ChainedStreamTest, RateAndLayoutMayChangeMidStream) {
   EXPECT_NEAR(std::sqrt(energy / 10000), 0.5 / std::sqrt(2.0), 0.02);
   renderer.renderToEnd(44100);
   EXPECT_TRUE(renderer.finished());
-  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()), static_cast<std::uint64_t>(length));
+  EXPECT_EQ(renderer.channel().positionFrames(renderer.timing()),
+            static_cast<std::uint64_t>(length));
 }
 
 TEST(DamagedStreamTest, MpegPlaysOnAfterDamageInTheMiddle) {
   testsupport::TempFolder dir;
   auto bytes = testsupport::MakeSilentMpeg(2, 40);
-  std::fill(bytes.begin() + 417 * 10, bytes.begin() + 417 * 20, 0xFF);  // ten frames of false sync bytes
+  std::fill(bytes.begin() + 417 * 10, bytes.begin() + 417 * 20,
+            0xFF);  // ten frames of false sync bytes
   const std::string path = dir.File("damaged.mp2");
   ASSERT_TRUE(testsupport::WriteBytes(path, bytes));
   auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
@@ -245,7 +258,8 @@ TEST(DamagedStreamTest, VorbisPlaysWhatComesBeforeDamage) {
 TEST(SourceWindowTest, OffsetAndLengthSelectPartOfAFile) {
   testsupport::TempFolder dir;
   const std::string wav = dir.File("a.wav");
-  ASSERT_TRUE(testsupport::WriteSineSndfile(wav, Sine(44100, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  ASSERT_TRUE(
+      testsupport::WriteSineSndfile(wav, Sine(44100, 2, 0.25), SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   auto bytes = testsupport::ReadBytes(wav);
   std::vector<std::uint8_t> padded(1000 + bytes.size() + 777, 0x33);
   std::fill(padded.begin(), padded.begin() + 1000, 0x55);

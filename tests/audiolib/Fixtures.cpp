@@ -2,9 +2,9 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -85,7 +85,8 @@ bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::stri
   if (!WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
     return false;
   }
-  const std::string command = "lame --quiet " + lameOptions + " '" + wav + "' '" + path + "' >/dev/null 2>&1";
+  const std::string command =
+      "lame --quiet " + lameOptions + " '" + wav + "' '" + path + "' >/dev/null 2>&1";
   const bool ok = std::system(command.c_str()) == 0;
   std::remove(wav.c_str());
   return ok;
@@ -145,13 +146,15 @@ std::vector<std::uint8_t> MakeBusyMod(int orders) { return BuildMod(64, orders, 
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
 }
 
 }  // namespace tonaro::testsupport

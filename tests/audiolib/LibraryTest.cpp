@@ -13,12 +13,12 @@
 #include <cstring>
 #include <thread>
 
-#include "support/WaitFor.h"
 #include "audio/lib/CreateAudioLibrary.h"
 #include "audio/lib/Mixer.h"
 #include "audio/lib/output/OutputDevice.h"
 #include "audiolib/Fixtures.h"
 #include "support/RealLibraryFixture.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
@@ -106,7 +106,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   // as it is asked for (no pacing): the whole path can be checked exactly.
   testsupport::TempFolder dir;
   const std::string output = dir.File("out.raw");
-  const std::string driver = getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
+  const std::string driver =
+      getenv("SDL_AUDIODRIVER") != nullptr ? getenv("SDL_AUDIODRIVER") : "dummy";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -142,7 +143,8 @@ TEST(LibraryOnDiskDriverTest, TheDeviceGetsEveryFrameInOrderAtTheVolumesSet) {
   // output at 50 gives 0.25, together 0.16.
   constexpr float kGain = 0.16f;
   for (std::size_t i = 0; i < played.size(); ++i) {
-    const float source = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
+    const float source = static_cast<float>(
+        0.5 * std::sin(2.0 * 3.14159265358979323846 * 1000.0 * double(i + 1) / 44100));
     ASSERT_NEAR(played[i], source * kGain, 1e-6) << i;
   }
 }

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "support/WaitFor.h"
 #include "audio/lib/Mixer.h"
 #include "audiolib/Fixtures.h"
 #include "support/RealLibraryFixture.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {

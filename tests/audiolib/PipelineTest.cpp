@@ -21,7 +21,8 @@ namespace {
 constexpr float kCenters[10] = {80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000};
 
 // A float WAV, so that the decoded samples are exactly those written.
-std::string WriteTone(const testsupport::TempFolder& dir, testsupport::SineSpec sine, const std::string& name = "tone.wav") {
+std::string WriteTone(const testsupport::TempFolder& dir, testsupport::SineSpec sine,
+                      const std::string& name = "tone.wav") {
   const std::string path = dir.File(name);
   EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
   return path;
@@ -62,7 +63,8 @@ TEST(PipelineTest, FlatEqualizerAndTheWholePathLeaveSamplesUnchanged) {
   ASSERT_EQ(withBands.size(), without.size());
   EXPECT_EQ(0, std::memcmp(withBands.data(), without.data(), without.size() * sizeof(float)));
   for (std::size_t i = 0; i < 20000; ++i) {
-    const float expected = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i) / 44100));
+    const float expected =
+        static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * double(i) / 44100));
     ASSERT_EQ(withBands[2 * i], expected) << i;
     ASSERT_EQ(withBands[2 * i + 1], expected) << i;
   }
@@ -141,7 +143,8 @@ TEST(PipelineTest, LevelsFollowWhatWasHeard) {
   loud.frames = 44100;
   testsupport::SineSpec silent = loud;
   silent.amplitude = 0.0;
-  for (const auto& [sine, low, high] : {std::tuple{loud, 32000u, 32768u}, std::tuple{silent, 0u, 0u}}) {
+  for (const auto& [sine, low, high] :
+       {std::tuple{loud, 32000u, 32768u}, std::tuple{silent, 0u, 0u}}) {
     const std::string path = WriteTone(dir, sine, "level.wav");
     OfflineRenderer renderer(OpenStreamDecoder(OpenFileSource(path, 0, 0)));
     std::vector<float> out(2 * 8192);
@@ -165,7 +168,7 @@ TEST(VolumeTest, OutputAndKindVolumesScaleTheSignal) {
   // as about the 0.6th power of amplitude, so the square makes it grow
   // nearly evenly along the slider. Worked out by hand: 10 -> 0.01,
   // 50 -> 0.25, 80 -> 0.64, 90 -> 0.81.
-  const std::pair<int, float> curve[] = {{0, 0.0f},    {10, 0.01f},  {50, 0.25f},
+  const std::pair<int, float> curve[] = {{0, 0.0f},   {10, 0.01f}, {50, 0.25f},
                                          {80, 0.64f}, {90, 0.81f}, {100, 1.0f}};
   for (const auto& [volume, gain] : curve) {
     EXPECT_NEAR(VolumeToGain(volume), gain, 1e-6) << volume;
@@ -179,13 +182,10 @@ TEST(VolumeTest, OutputAndKindVolumesScaleTheSignal) {
     float expectedGain;
   };
   const Case cases[] = {
-      {100, 100, 100, 1.0f},
-      {50, 100, 100, 0.25f},
-      {100, 50, 100, 0.25f},
-      {90, 90, 100, 0.6561f},  // 0.81 * 0.81
-      {100, 100, 0, 1.0f},  // the module volume leaves streams alone
-      {100, 0, 100, 0.0f},
-      {0, 100, 100, 0.0f},
+      {100, 100, 100, 1.0f}, {50, 100, 100, 0.25f},
+      {100, 50, 100, 0.25f}, {90, 90, 100, 0.6561f},  // 0.81 * 0.81
+      {100, 100, 0, 1.0f},                            // the module volume leaves streams alone
+      {100, 0, 100, 0.0f},   {0, 100, 100, 0.0f},
   };
   const auto reference = RenderAll(path, {}, 4096);
   for (const auto& c : cases) {
@@ -196,7 +196,8 @@ TEST(VolumeTest, OutputAndKindVolumesScaleTheSignal) {
     std::vector<float> out(2 * 4096);
     renderer.render(out.data(), 4096);
     for (std::size_t i = 0; i < out.size(); ++i) {
-      ASSERT_NEAR(out[i], reference[i] * c.expectedGain, 1e-6) << c.output << " " << c.streams << " " << c.modules;
+      ASSERT_NEAR(out[i], reference[i] * c.expectedGain, 1e-6)
+          << c.output << " " << c.streams << " " << c.modules;
     }
   }
 }
@@ -251,7 +252,9 @@ TEST(HeardTrackerTest, LevelsFollowTheHeardPartOfALongPeriod) {
 TEST(HeardTrackerTest, FramesQueuedInFrontOfAChunkAreHeardBeforeIt) {
   constexpr std::size_t kPeriod = OutputDevice::kPeriodFrames;
   constexpr std::int64_t kStart = 1'000'000'000;
-  const auto at = [](double frames) { return kStart + static_cast<std::int64_t>(frames * 1e9 / 44100); };
+  const auto at = [](double frames) {
+    return kStart + static_cast<std::int64_t>(frames * 1e9 / 44100);
+  };
   HeardTracker tracker;
   std::vector<float> frames(2 * kPeriod, 0.25f);
   // The server asks for two periods at first, then for one whenever one
@@ -264,7 +267,8 @@ TEST(HeardTrackerTest, FramesQueuedInFrontOfAChunkAreHeardBeforeIt) {
     for (const double into : {0.0, 0.25, 0.5, 0.75, 0.999}) {
       SCOPED_TRACE(::testing::Message() << "callback " << callback << " + " << into);
       const double now = when + into * kPeriod;
-      const double expected = callback == 0 ? into * kPeriod : double(taken) - 2.0 * kPeriod + into * kPeriod;
+      const double expected =
+          callback == 0 ? into * kPeriod : double(taken) - 2.0 * kPeriod + into * kPeriod;
       EXPECT_NEAR(double(tracker.heard(at(now), kPeriod, 44100)), expected, 2.0);
     }
   }
@@ -273,7 +277,8 @@ TEST(HeardTrackerTest, FramesQueuedInFrontOfAChunkAreHeardBeforeIt) {
   const double pausedAt = 3.0 * kPeriod;
   tracker.endCallback(0, at(pausedAt), kPeriod, kPeriod);
   EXPECT_NEAR(double(tracker.heard(at(pausedAt), kPeriod, 44100)), double(taken) - kPeriod, 2.0);
-  EXPECT_NEAR(double(tracker.heard(at(pausedAt + kPeriod / 2), kPeriod, 44100)), double(taken) - kPeriod / 2, 2.0);
+  EXPECT_NEAR(double(tracker.heard(at(pausedAt + kPeriod / 2), kPeriod, 44100)),
+              double(taken) - kPeriod / 2, 2.0);
   EXPECT_EQ(tracker.heard(at(pausedAt + kPeriod), kPeriod, 44100), taken);
 
   // Dropped halfway through a chunk: heard stands where it was.
@@ -299,10 +304,13 @@ TEST(FrameRingTest, KeepsOrderAcrossTheWrapAndHonoursTheLimit) {
   EXPECT_EQ(ring.consume(3, take), 3u);
   EXPECT_EQ(ring.write(in.data(), 6, 8), 6u);
   EXPECT_EQ(ring.consume(100, take), 7u);
-  const std::vector<float> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  const std::vector<float> expected = {0, 1, 2, 3, 4, 5, 6, 7, 0,  1,
+                                       2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
   ASSERT_EQ(out.size(), 20u);
-  EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 6), std::vector<float>(expected.begin(), expected.begin() + 6));
-  EXPECT_EQ(std::vector<float>(out.begin() + 6, out.end()), std::vector<float>(expected.begin() + 6, expected.end()));
+  EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 6),
+            std::vector<float>(expected.begin(), expected.begin() + 6));
+  EXPECT_EQ(std::vector<float>(out.begin() + 6, out.end()),
+            std::vector<float>(expected.begin() + 6, expected.end()));
 }
 
 }  // namespace

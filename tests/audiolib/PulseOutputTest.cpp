@@ -295,9 +295,8 @@ TEST_F(PulseOutputTest, ASeekDropsWhatTheServerHeldAndPlaysOnFromTheNewPlace) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
     const double period = audiolib::OutputDevice::kPeriodFrames * (kBytesPerSecond / 44100.0);
     EXPECT_GE(landed, target);
-    EXPECT_LE(static_cast<double>(landed),
-              static_cast<double>(target) + took * kBytesPerSecond +
-                  (c.paused ? 0.0 : period) + kTenthOfASecond / 2)
+    EXPECT_LE(static_cast<double>(landed), static_cast<double>(target) + took * kBytesPerSecond +
+                                               (c.paused ? 0.0 : period) + kTenthOfASecond / 2)
         << "the new place is heard at once";
     if (c.paused) {
       std::this_thread::sleep_for(200ms);

@@ -19,7 +19,10 @@ inline void* const kWindow = reinterpret_cast<void*>(0x1234);
 // construction unless a test looks at it before ClearLog().
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : engine(lib, kWindow) { constructionLog = lib.Log(); lib.ClearLog(); }
+  EngineTest() : engine(lib, kWindow) {
+    constructionLog = lib.Log();
+    lib.ClearLog();
+  }
 
   fakes::FakeAudioLibrary lib;
   TAudioEngine engine;

@@ -44,8 +44,8 @@ TEST_F(EngineTest, ConstructionInitialisesTheDeviceThenTheBuffer) {
   EXPECT_EQ(engine.State, asStopped);
   EXPECT_EQ(engine.Channel, 0u);
   EXPECT_EQ(engine.WindowHandle_, kWindow);
-  EXPECT_EQ(engine.EqCenters,
-            (std::array<std::int32_t, 10>{80, 170, 310, 600, 1000, 3000, 6000, 10000, 12000, 14000}));
+  EXPECT_EQ(engine.EqCenters, (std::array<std::int32_t, 10>{80, 170, 310, 600, 1000, 3000, 6000,
+                                                            10000, 12000, 14000}));
   EXPECT_EQ(engine.EqGains, (std::array<std::int32_t, 10>{}));
 }
 
@@ -54,19 +54,20 @@ TEST_F(EngineTest, InitDeviceStopsFirstAndPassesTheDeviceNumber) {
   engine.PlayFile("/m/a.mp3");
   lib.ClearLog();
   engine.InitDevice(3);
-  EXPECT_EQ(lib.Log(), (Calls{"ChannelStop(1)", "Stop()", "Free()",
-                              "Init(3,44100,0," + fakes::FakeAudioLibrary::PointerText(kWindow) + ")",
-                              "Start()"}));
+  EXPECT_EQ(
+      lib.Log(),
+      (Calls{"ChannelStop(1)", "Stop()", "Free()",
+             "Init(3,44100,0," + fakes::FakeAudioLibrary::PointerText(kWindow) + ")", "Start()"}));
   EXPECT_EQ(engine.State, asStopped);
 }
 
 TEST_F(EngineTest, PlayFileOpensAStreamWithEqualizerBeforeBothStartCalls) {
   lib.AddStreamFile("/m/a.mp3", 123456);
   engine.PlayFile("/m/a.mp3");
-  EXPECT_EQ(lib.Log(), Concat({{"MusicFree(0)", "StreamFree(0)",
-                                "StreamCreateFile(false,/m/a.mp3,0,0,0x80)"},
-                               EqualizerCalls(1),
-                               {"StreamPlay(1,false,0)", "MusicPlay(1)", "StreamGetLength(1)"}}));
+  EXPECT_EQ(lib.Log(),
+            Concat({{"MusicFree(0)", "StreamFree(0)", "StreamCreateFile(false,/m/a.mp3,0,0,0x80)"},
+                    EqualizerCalls(1),
+                    {"StreamPlay(1,false,0)", "MusicPlay(1)", "StreamGetLength(1)"}}));
   EXPECT_EQ(engine.Channel, 1u);
   EXPECT_EQ(engine.ChannelLength, 123456u);
   EXPECT_EQ(engine.State, asPlaying);
@@ -86,11 +87,12 @@ TEST_F(EngineTest, PlayFileOpensAStreamWithEqualizerBeforeBothStartCalls) {
 TEST_F(EngineTest, PlayFileFallsBackToTheModuleLoaderWhateverTheExtension) {
   lib.AddModuleFile("/m/song.mp3", 999);
   engine.PlayFile("/m/song.mp3");
-  EXPECT_EQ(lib.Log(), Concat({{"MusicFree(0)", "StreamFree(0)",
-                                "StreamCreateFile(false,/m/song.mp3,0,0,0x80)",
-                                "MusicLoad(false,/m/song.mp3,0,0,0x1000)"},
-                               EqualizerCalls(1),
-                               {"StreamPlay(1,false,0)", "MusicPlay(1)", "MusicGetLength(1,true)"}}));
+  EXPECT_EQ(
+      lib.Log(),
+      Concat({{"MusicFree(0)", "StreamFree(0)", "StreamCreateFile(false,/m/song.mp3,0,0,0x80)",
+               "MusicLoad(false,/m/song.mp3,0,0,0x1000)"},
+              EqualizerCalls(1),
+              {"StreamPlay(1,false,0)", "MusicPlay(1)", "MusicGetLength(1,true)"}}));
   EXPECT_EQ(engine.ChannelLength, 999u);
   EXPECT_EQ(engine.State, asPlaying);
 }
@@ -152,23 +154,22 @@ TEST_P(PlayFilePrefix, NetworkAddressesGoToPlayUrlOthersAreTriedAsFiles) {
   EXPECT_EQ(engine.FileName, c.source);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlayFilePrefix,
-    ::testing::Values(PrefixCase{"http://radio.example/live", true},
-                      PrefixCase{"HTTP://RADIO.EXAMPLE/LIVE", true},
-                      PrefixCase{"hTtP://radio.example/", true},
-                      PrefixCase{"https://radio.example/live", true},
-                      PrefixCase{"HttpS://radio.example/live", true},
-                      PrefixCase{"ftp://files.example/a.mp3", true},
-                      PrefixCase{"FTP://files.example/a.mp3", true},
-                      PrefixCase{"fTp://files.example/a.mp3", true},
-                      PrefixCase{" http://radio.example/live", false},
-                      PrefixCase{"\thttps://radio.example/live", false},
-                      PrefixCase{"http:/radio.example", false},
-                      PrefixCase{"httpx://radio.example", false},
-                      PrefixCase{"ftps://files.example/a.mp3", false},
-                      PrefixCase{"/music/http://a.mp3", false},
-                      PrefixCase{"file:///music/a.mp3", false}));
+INSTANTIATE_TEST_SUITE_P(Table, PlayFilePrefix,
+                         ::testing::Values(PrefixCase{"http://radio.example/live", true},
+                                           PrefixCase{"HTTP://RADIO.EXAMPLE/LIVE", true},
+                                           PrefixCase{"hTtP://radio.example/", true},
+                                           PrefixCase{"https://radio.example/live", true},
+                                           PrefixCase{"HttpS://radio.example/live", true},
+                                           PrefixCase{"ftp://files.example/a.mp3", true},
+                                           PrefixCase{"FTP://files.example/a.mp3", true},
+                                           PrefixCase{"fTp://files.example/a.mp3", true},
+                                           PrefixCase{" http://radio.example/live", false},
+                                           PrefixCase{"\thttps://radio.example/live", false},
+                                           PrefixCase{"http:/radio.example", false},
+                                           PrefixCase{"httpx://radio.example", false},
+                                           PrefixCase{"ftps://files.example/a.mp3", false},
+                                           PrefixCase{"/music/http://a.mp3", false},
+                                           PrefixCase{"file:///music/a.mp3", false}));
 
 TEST_F(EngineTest, PlayUrlThatConnectsPlaysWithoutEqualizer) {
   fakes::FakeSource station;

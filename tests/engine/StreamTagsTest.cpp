@@ -62,23 +62,32 @@ TEST_P(FindKey, LastLineStartingWithTheKeyAndItsColonWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FindKey,
-    ::testing::Values(
-        KeyCase{"last of several, any case", {"ICY 200 OK", "icy-name:Real", "ICY-NAME:Second"}, "icy-name", 2},
-        KeyCase{"the key inside a later value", {"icy-name:Real", "x-note:see Icy-Name:x"}, "icy-name", 0},
-        KeyCase{"the key inside a song title",
-                {"icy-name:Radio One", "StreamTitle='DJ icy-name mix';"}, "icy-name", 0},
-        KeyCase{"a longer name", {"icy-name-extra:x", "icy-names:y"}, "icy-name", -1},
-        KeyCase{"no colon after the key", {"icy-name Radio", "icy-name"}, "icy-name", -1},
-        KeyCase{"not at the start", {" icy-name:x", "x-icy-name:y"}, "icy-name", -1},
-        KeyCase{"empty value", {"icy-url:"}, "icy-url", 0},
-        KeyCase{"missing", {"ICY 200 OK"}, "icy-url", -1},
-        KeyCase{"no lines", {}, "icy-name", -1},
-        // "č" (UTF-8) is not folded to anything.
-        KeyCase{"only ASCII letters fold", {"čaj:x"}, "ČAJ", -1},
-        KeyCase{"bytes beyond ASCII match themselves", {"čaj:x"}, "čaj", 0}),
+    ::testing::Values(KeyCase{"last of several, any case",
+                              {"ICY 200 OK", "icy-name:Real", "ICY-NAME:Second"},
+                              "icy-name",
+                              2},
+                      KeyCase{"the key inside a later value",
+                              {"icy-name:Real", "x-note:see Icy-Name:x"},
+                              "icy-name",
+                              0},
+                      KeyCase{"the key inside a song title",
+                              {"icy-name:Radio One", "StreamTitle='DJ icy-name mix';"},
+                              "icy-name",
+                              0},
+                      KeyCase{"a longer name", {"icy-name-extra:x", "icy-names:y"}, "icy-name", -1},
+                      KeyCase{
+                          "no colon after the key", {"icy-name Radio", "icy-name"}, "icy-name", -1},
+                      KeyCase{"not at the start", {" icy-name:x", "x-icy-name:y"}, "icy-name", -1},
+                      KeyCase{"empty value", {"icy-url:"}, "icy-url", 0},
+                      KeyCase{"missing", {"ICY 200 OK"}, "icy-url", -1},
+                      KeyCase{"no lines", {}, "icy-name", -1},
+                      // "č" (UTF-8) is not folded to anything.
+                      KeyCase{"only ASCII letters fold", {"čaj:x"}, "ČAJ", -1},
+                      KeyCase{"bytes beyond ASCII match themselves", {"čaj:x"}, "čaj", 0}),
     [](const auto& info) {
       std::string name;
-      for (char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      for (char c : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
 
@@ -110,16 +119,16 @@ TEST_P(Song, TitleRunsToTheApostropheThatEndsTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Song,
-    ::testing::Values(
-        SongCase{"StreamTitle='Band - Tune';StreamUrl='http://x';", "Band - Tune"},
-        SongCase{"StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';",
-                 "Guns N' Roses - Don't Cry"},
-        SongCase{"StreamTitle='Band - Tune", "Band - Tune"},
-        SongCase{"StreamTitle='Band - Tune'", "Band - Tune"},
-        SongCase{"StreamTitle='It's';", "It's"}, SongCase{"StreamTitle='';StreamUrl='x';", ""},
-        SongCase{"StreamTitle=;", ""}, SongCase{"STREAMTITLE='Upper';", "Upper"},
-        SongCase{"StreamUrl='u';StreamTitle='After url';", "After url"},
-        SongCase{"x'StreamTitle='Real';", "Real"}));
+    ::testing::Values(SongCase{"StreamTitle='Band - Tune';StreamUrl='http://x';", "Band - Tune"},
+                      SongCase{"StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';",
+                               "Guns N' Roses - Don't Cry"},
+                      SongCase{"StreamTitle='Band - Tune", "Band - Tune"},
+                      SongCase{"StreamTitle='Band - Tune'", "Band - Tune"},
+                      SongCase{"StreamTitle='It's';", "It's"},
+                      SongCase{"StreamTitle='';StreamUrl='x';", ""}, SongCase{"StreamTitle=;", ""},
+                      SongCase{"STREAMTITLE='Upper';", "Upper"},
+                      SongCase{"StreamUrl='u';StreamTitle='After url';", "After url"},
+                      SongCase{"x'StreamTitle='Real';", "Real"}));
 
 }  // namespace
 }  // namespace tonaro

@@ -51,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LocalCase{"/m/no extension", "no extension"},
                       LocalCase{"relative.wav", "relative"},
                       // ":" is no separator here; only "/" and "\" are.
-                      LocalCase{"/m/a:b.mp3", "a:b"},
-                      LocalCase{"/m.d/name", "name"}, LocalCase{"", ""},
+                      LocalCase{"/m/a:b.mp3", "a:b"}, LocalCase{"/m.d/name", "name"},
+                      LocalCase{"", ""},
                       // Not an address prefix: "http" without the colon.
                       LocalCase{"/m/http.mp3", "http"}));
 
@@ -124,25 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ICY 200 OK", "icy-name: Radio One", "icy-url: http://r1.example"},
                     "StreamTitle='Band - Tune';"s,
                     " Radio One  http://r1.example - Band - Tune"},
-        StationCase{"no icy-name", {"HTTP/1.1 200 OK", "Content-Type: audio/mpeg"},
-                    "StreamTitle='Band - Tune';"s, "Unknown Host"},
+        StationCase{"no icy-name",
+                    {"HTTP/1.1 200 OK", "Content-Type: audio/mpeg"},
+                    "StreamTitle='Band - Tune';"s,
+                    "Unknown Host"},
         StationCase{"no header block at all", {}, "StreamTitle='Band - Tune';"s, "Unknown Host"},
-        StationCase{"apostrophes inside the song title",
-                    kRadioOne,
+        StationCase{"apostrophes inside the song title", kRadioOne,
                     "StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';"s,
                     "Radio One http://radio-one.example - Guns N' Roses - Don't Cry"},
-        StationCase{"song title without its closing ';",
-                    kRadioOne,
-                    "StreamTitle='Band - Tune"s,
+        StationCase{"song title without its closing ';", kRadioOne, "StreamTitle='Band - Tune"s,
                     "Radio One http://radio-one.example - Band - Tune"},
-        StationCase{"metadata ends at its NUL",
-                    kRadioOne,
+        StationCase{"metadata ends at its NUL", kRadioOne,
                     "StreamTitle='Tune';\0StreamTitle='junk';"s,
                     "Radio One http://radio-one.example - Tune"},
-        StationCase{"Icecast headers longer than 600 bytes before icy-name",
-                    IcecastHeaders(),
-                    "StreamTitle='Take Five';"s,
-                    "Jazz FM http://jazz.example - Take Five"},
+        StationCase{"Icecast headers longer than 600 bytes before icy-name", IcecastHeaders(),
+                    "StreamTitle='Take Five';"s, "Jazz FM http://jazz.example - Take Five"},
         StationCase{"bytes that are not UTF-8 pass through unchanged",
                     {"icy-name:Caf\xe9 \xff", "icy-url:u"},
                     "StreamTitle='\xc3\x28 \xfe';"s,
@@ -169,17 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"HTTP/1.1 200 OK", "Content-Type: audio/mpeg"},
                     "icy-name:Fake;StreamTitle='Song';"s,
                     "Unknown Host"},
-        StationCase{"StreamTitle in a header is no song",
-                    {"ICY 200 OK", "icy-name:Radio One", "icy-url:u", "x-streamtitle:'Header Song'"},
-                    "StreamUrl='x';"s,
-                    "Radio One u - "}));
+        StationCase{
+            "StreamTitle in a header is no song",
+            {"ICY 200 OK", "icy-name:Radio One", "icy-url:u", "x-streamtitle:'Header Song'"},
+            "StreamUrl='x';"s,
+            "Radio One u - "}));
 
 // The library's own header block, from lines as a server (or a proxy) sent them.
 TEST_F(EngineTest, AnEmptyOrNulHeaderLineDoesNotHideTheStationName) {
   for (const std::string& odd : {"\0\r\n"s, "\0"s, "\0\0\0\r\n"s}) {
     audiolib::HeaderCollector collector;
-    for (const std::string& line : {"ICY 200 OK\r\n"s, odd, "icy-name:Radio One\r\n"s,
-                                    "icy-url:http://r1\r\n"s, "\r\n"s}) {
+    for (const std::string& line :
+         {"ICY 200 OK\r\n"s, odd, "icy-name:Radio One\r\n"s, "icy-url:http://r1\r\n"s, "\r\n"s}) {
       ASSERT_TRUE(collector.addLine(line));
     }
     fakes::FakeSource source;
@@ -214,8 +211,8 @@ TEST_F(EngineTest, PlayingAddressThatFailedIsTitledUnknownHostWithoutConnecting)
 
 TEST_F(EngineTest, AnotherAddressIsReadOverATemporaryConnectionThatIsFreed) {
   lib.AddUrl("http://radio.example/live", Station(kRadioOne, kBandTune));
-  lib.AddUrl("http://other.example/", Station({"ICY 200 OK", "icy-name:Other", "icy-url:o"},
-                                              "StreamTitle='X';"s));
+  lib.AddUrl("http://other.example/",
+             Station({"ICY 200 OK", "icy-name:Other", "icy-url:o"}, "StreamTitle='X';"s));
   engine.PlayFile("http://radio.example/live");
   lib.ClearLog();
   EXPECT_EQ(engine.GetTitle("http://other.example/"), "Other o - X");
@@ -227,8 +224,8 @@ TEST_F(EngineTest, AnotherAddressIsReadOverATemporaryConnectionThatIsFreed) {
 
 TEST_F(EngineTest, SameAddressInOtherLetterCaseUsesATemporaryConnection) {
   lib.AddUrl("http://radio.example/live", Station(kRadioOne, kBandTune));
-  lib.AddUrl("HTTP://RADIO.EXAMPLE/LIVE", Station({"icy-name:Shouting", "icy-url:u"},
-                                                  "StreamTitle='Loud';"s));
+  lib.AddUrl("HTTP://RADIO.EXAMPLE/LIVE",
+             Station({"icy-name:Shouting", "icy-url:u"}, "StreamTitle='Loud';"s));
   engine.PlayFile("http://radio.example/live");
   lib.ClearLog();
   EXPECT_EQ(engine.GetTitle("HTTP://RADIO.EXAMPLE/LIVE"), "Shouting u - Loud");

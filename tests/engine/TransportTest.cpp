@@ -53,9 +53,8 @@ TEST_P(Conversion, SecondsBecomeTruncatedNonNegativeMilliseconds) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Conversion,
     ::testing::Values(ConversionCase{1.2345, 1234}, ConversionCase{2.9999, 2999},
-                      ConversionCase{0.0009, 0}, ConversionCase{0.0, 0},
-                      ConversionCase{-0.5, 0}, ConversionCase{-1.0, 0},
-                      ConversionCase{std::nan(""), 0},
+                      ConversionCase{0.0009, 0}, ConversionCase{0.0, 0}, ConversionCase{-0.5, 0},
+                      ConversionCase{-1.0, 0}, ConversionCase{std::nan(""), 0},
                       // The seconds are taken as a 32-bit float, as the library gives them.
                       ConversionCase{2.99999999, 3000},
                       ConversionCase{1e12, std::numeric_limits<std::int32_t>::max()}));
@@ -68,8 +67,8 @@ TEST_F(EngineTest, PositionAndLengthFollowTheChannel) {
   EXPECT_EQ(engine.GetLength(), 180000);
   lib.ClearLog();
   engine.GetPosition();
-  EXPECT_EQ(lib.Log(), (Calls{"ChannelGetPosition(1)", "ChannelBytes2Seconds(1," +
-                                                           std::to_string(BytesOfMs(61250)) + ")"}));
+  EXPECT_EQ(lib.Log(), (Calls{"ChannelGetPosition(1)",
+                              "ChannelBytes2Seconds(1," + std::to_string(BytesOfMs(61250)) + ")"}));
 }
 
 // 176,400 bytes a second pass 2^32 after 6 h 45 min; a 7-hour recording must
@@ -82,7 +81,7 @@ TEST_F(EngineTest, LongRecordingsKeepTheirLengthAndPosition) {
   EXPECT_EQ(engine.ChannelLength, sevenHours);
   EXPECT_EQ(engine.GetLength(), 7 * 3600 * 1000);
   lib.SetPositionMs(1, 6LL * 3600 * 1000 + 50 * 60 * 1000);  // 6 h 50 min
-  EXPECT_NEAR(engine.GetPosition(), 24600000, 2);  // the library's float seconds
+  EXPECT_NEAR(engine.GetPosition(), 24600000, 2);            // the library's float seconds
 }
 
 TEST_F(EngineTest, SetPositionSeeksToTheLibrarysBytesFor2Point5Seconds) {
@@ -182,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlayableCase{"a.umx", true}, PlayableCase{"a.mo3", true}, PlayableCase{"a.mtm", true},
         PlayableCase{"a.Xm", true}, PlayableCase{"C:\\Muzika\\pesma.MP3", true},
         PlayableCase{"/lists/mix.pls", false}, PlayableCase{"/music/a.mp3.bak", false},
-        PlayableCase{"http://radio.example:8000/", false}, PlayableCase{"/music/.mp3/readme", false},
-        PlayableCase{"noextension", false}, PlayableCase{"", false},
-        PlayableCase{"a.mp4", false}, PlayableCase{"a.flac", false},
+        PlayableCase{"http://radio.example:8000/", false},
+        PlayableCase{"/music/.mp3/readme", false}, PlayableCase{"noextension", false},
+        PlayableCase{"", false}, PlayableCase{"a.mp4", false}, PlayableCase{"a.flac", false},
         PlayableCase{"/music.mp3/track", false}));
 
 TEST_F(EngineTest, FilterIsTheThreePairText) {

@@ -72,8 +72,8 @@ TEST_F(WatchTest, FailedOpenWhilePlayingOrPausedFinishesOnTheNextCheck) {
 // ends only when the library says so (StreamWatchTest below).
 TEST_F(WatchTest, NetworkSourcesAreNotFinishedByTheirPosition) {
   fakes::FakeSource station;  // a live stream: length 0, position 0
-  for (const char* url : {"http://radio.example/live", "HTTPS://radio.example/live",
-                          "ftp://files.example/a.mp3"}) {
+  for (const char* url :
+       {"http://radio.example/live", "HTTPS://radio.example/live", "ftp://files.example/a.mp3"}) {
     SCOPED_TRACE(url);
     lib.AddUrl(url, station);
     engine.PlayFile(url);
@@ -113,8 +113,9 @@ TEST_F(StreamWatchTest, StreamThatHasEndedForGoodFinishes) {
     lib.ClearLog();
     engine.CheckTrackEnd();
     EXPECT_EQ(engine.State, asFinished);
-    EXPECT_EQ(lib.CallsSince(0), (std::vector<std::string>{"ChannelHasEnded(" + std::to_string(station) + ")",
-                                                           "ChannelStop(" + std::to_string(station) + ")"}));
+    EXPECT_EQ(lib.CallsSince(0),
+              (std::vector<std::string>{"ChannelHasEnded(" + std::to_string(station) + ")",
+                                        "ChannelStop(" + std::to_string(station) + ")"}));
     EXPECT_TRUE(lib.IsOpen(station));
   }
 }
@@ -314,7 +315,8 @@ TEST(WatchTiming, RealTimeTrackIsFoundFinishedPromptly) {
   }
   ASSERT_EQ(engine.State, asFinished);
   const auto due = started + std::chrono::milliseconds(kShortTrackMs - 50);
-  const auto late = std::chrono::duration_cast<std::chrono::microseconds>(clocked.lastStopTime - due);
+  const auto late =
+      std::chrono::duration_cast<std::chrono::microseconds>(clocked.lastStopTime - due);
   EXPECT_GE(late.count(), 0);
   EXPECT_LT(late.count(), 30000);
   EXPECT_LT(wakes, 40);  // not a millisecond poll

@@ -141,8 +141,8 @@ std::string FakeAudioLibrary::PointerText(const void* pointer) {
   return out.str();
 }
 
-AudioHandle FakeAudioLibrary::Open(FakeKind kind, const std::string& name,
-                                   const FakeSource& source, bool isUrl) {
+AudioHandle FakeAudioLibrary::Open(FakeKind kind, const std::string& name, const FakeSource& source,
+                                   bool isUrl) {
   AudioHandle handle = nextHandle_++;
   FakeChannel channel;
   channel.source = source;
@@ -209,9 +209,8 @@ bool FakeAudioLibrary::SetGlobalVolumes(int musics, int samples, int streams) {
   return true;
 }
 
-AudioHandle FakeAudioLibrary::StreamCreateFile(bool mem, const std::string& file,
-                                               ByteCount offset, ByteCount length,
-                                               std::uint32_t flags) {
+AudioHandle FakeAudioLibrary::StreamCreateFile(bool mem, const std::string& file, ByteCount offset,
+                                               ByteCount length, std::uint32_t flags) {
   if (logging) Record(Call("StreamCreateFile", mem, file, offset, length, Hex(flags)));
   if (failNextStreamCreateFile) {
     failNextStreamCreateFile = false;
@@ -369,7 +368,8 @@ AudioHandle FakeAudioLibrary::ChannelSetFX(AudioHandle handle, int type) {
 }
 
 bool FakeAudioLibrary::FXSetParameters(AudioHandle fx, const ParamEqParameters& params) {
-  if (logging) Record(Call("FXSetParameters", fx, params.centerHz, params.bandwidthSemitones, params.gainDb));
+  if (logging)
+    Record(Call("FXSetParameters", fx, params.centerHz, params.bandwidthSemitones, params.gainDb));
   auto it = fxParams_.find(fx);
   if (it == fxParams_.end()) return false;
   it->second = params;

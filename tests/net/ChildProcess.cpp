@@ -45,6 +45,8 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-std::string Python3() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+std::string Python3() {
+  return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
 
 }  // namespace tonaro::nettest

@@ -1,10 +1,9 @@
-#include "audio/lib/net/CodecSniff.h"
-
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
 #include "audio/lib/decoders/ByteSource.h"
+#include "audio/lib/net/CodecSniff.h"
 #include "audio/lib/net/StreamCodec.h"
 #include "net/Fixtures.h"
 
@@ -29,12 +28,13 @@ TEST_P(ContentType, NamesTheCodecOrRefusesOrLeavesItToTheBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Types, ContentType,
-    ::testing::Values(TypeCase{"audio/mpeg", StreamCodec::Mpeg}, TypeCase{"audio/mp3", StreamCodec::Mpeg},
-                      TypeCase{"application/ogg", StreamCodec::Vorbis}, TypeCase{"audio/ogg", StreamCodec::Vorbis},
-                      TypeCase{"text/html", StreamCodec::Refused}, TypeCase{"text/plain", StreamCodec::Refused},
-                      TypeCase{"audio/aacp", StreamCodec::Refused}, TypeCase{"video/mp4", StreamCodec::Refused},
-                      TypeCase{"", StreamCodec::Unknown},
-                      TypeCase{"application/octet-stream", StreamCodec::Unknown}));
+    ::testing::Values(
+        TypeCase{"audio/mpeg", StreamCodec::Mpeg}, TypeCase{"audio/mp3", StreamCodec::Mpeg},
+        TypeCase{"application/ogg", StreamCodec::Vorbis},
+        TypeCase{"audio/ogg", StreamCodec::Vorbis}, TypeCase{"text/html", StreamCodec::Refused},
+        TypeCase{"text/plain", StreamCodec::Refused}, TypeCase{"audio/aacp", StreamCodec::Refused},
+        TypeCase{"video/mp4", StreamCodec::Refused}, TypeCase{"", StreamCodec::Unknown},
+        TypeCase{"application/octet-stream", StreamCodec::Unknown}));
 
 TEST(Sniff, RecognisesRealStreamsFromTheirFirstBytes) {
   EXPECT_EQ(SniffCodec(nettest::OggSine().substr(0, 4096)), StreamCodec::Vorbis);
@@ -59,9 +59,11 @@ TEST(Sniff, RefusesPagesNoiseAndLoneSyncWords) {
   std::string lone = "\xff\xfb\x90\x64" + std::string(2000, 'j');
   EXPECT_EQ(SniffCodec(lone), StreamCodec::Unknown);
   // Headers that chain but change version, layer or rate are no one stream.
-  const std::string v1 = std::string("\xff\xfb\x90\x00", 4) + std::string(413, '\0');       // 44.1 kHz, 417 bytes
-  const std::string v2 = std::string("\xff\xf3\x80\x00", 4) + std::string(204, '\0');       // 22.05 kHz, 208 bytes
-  const std::string l2 = std::string("\xff\xfd\x90\x00", 4) + std::string(413, '\0');       // layer II
+  const std::string v1 =
+      std::string("\xff\xfb\x90\x00", 4) + std::string(413, '\0');  // 44.1 kHz, 417 bytes
+  const std::string v2 =
+      std::string("\xff\xf3\x80\x00", 4) + std::string(204, '\0');  // 22.05 kHz, 208 bytes
+  const std::string l2 = std::string("\xff\xfd\x90\x00", 4) + std::string(413, '\0');  // layer II
   EXPECT_EQ(SniffCodec(v1 + v1 + v1 + "x"), StreamCodec::Mpeg);
   EXPECT_EQ(SniffCodec(v1 + v2 + v1 + "x"), StreamCodec::Unknown);
   EXPECT_EQ(SniffCodec(v1 + l2 + v1 + "x"), StreamCodec::Unknown);

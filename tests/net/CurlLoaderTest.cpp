@@ -15,17 +15,17 @@
 #include "audio/lib/LoadedLibraries.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
-#include "support/WaitFor.h"
 #include "support/RealLibraryFixture.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::WaitFor;
 using audiolib::CurlLibrary;
 using nettest::Connection;
 using nettest::LoopbackServer;
+using testsupport::WaitFor;
 
 constexpr const char* kMissing = "libtonaro-no-such-curl.so.4";
 

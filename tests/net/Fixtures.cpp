@@ -44,7 +44,8 @@ std::string Sine(const std::string& name, double seconds, int rate, int channels
 }
 
 // `tags`: more oggenc arguments (artist, title), already quoted.
-std::string MakeOgg(const std::string& name, double seconds, int rate, int channels, const std::string& tags = "") {
+std::string MakeOgg(const std::string& name, double seconds, int rate, int channels,
+                    const std::string& tags = "") {
   const std::string wav = Sine(name, seconds, rate, channels);
   const std::string ogg = ScratchDir() + "/" + name + ".ogg";
   Run("oggenc -Q -q 2 " + tags + " -o " + ogg + " " + wav);
@@ -59,7 +60,9 @@ const std::string& ScratchDir() {
   return path;
 }
 
-std::string SourceFile(const std::string& name) { return std::string(TONARO_NET_TEST_DIR) + "/" + name; }
+std::string SourceFile(const std::string& name) {
+  return std::string(TONARO_NET_TEST_DIR) + "/" + name;
+}
 
 const std::string& Mp3Sine() {
   static const std::string bytes = [] {
@@ -77,8 +80,9 @@ const std::string& OggSine() {
 }
 
 const std::string& ChainedOgg() {
-  static const std::string bytes = MakeOgg("chain1", 2.0, 44100, 2, "-a 'Artist A' -t 'First Song'") +
-                                   MakeOgg("chain2", 2.0, 22050, 1, "-t \"Second's Song\"");
+  static const std::string bytes =
+      MakeOgg("chain1", 2.0, 44100, 2, "-a 'Artist A' -t 'First Song'") +
+      MakeOgg("chain2", 2.0, 22050, 1, "-t \"Second's Song\"");
   return bytes;
 }
 
@@ -98,14 +102,17 @@ std::string WithIcyMetadata(const std::string& audio, std::size_t metaInt,
   return out;
 }
 
-Drained Drain(audiolib::Decoder& decoder, double timeoutSeconds, const std::function<bool()>& stopWhen) {
+Drained Drain(audiolib::Decoder& decoder, double timeoutSeconds,
+              const std::function<bool()>& stopWhen) {
   Drained d;
   std::vector<float> buffer;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < until) {
     if (stopWhen && stopWhen()) break;
     const audiolib::SourceFormat format = decoder.format();
-    if (d.formats.empty() || d.formats.back().rate != format.rate || d.formats.back().channels != format.channels) {
+    if (d.formats.empty() || d.formats.back().rate != format.rate ||
+        d.formats.back().channels != format.channels) {
       d.formats.push_back(format);
     }
     constexpr std::size_t kFrames = 1024;

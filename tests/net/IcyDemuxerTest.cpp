@@ -1,9 +1,8 @@
-#include "audio/lib/net/IcyDemuxer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "audio/lib/net/IcyDemuxer.h"
 #include "net/Fixtures.h"
 
 namespace tonaro::audiolib {
@@ -26,7 +25,8 @@ Result FeedInPieces(std::size_t metaInt, const std::string& stream, std::size_t 
   Result r;
   for (std::size_t pos = 0; pos < stream.size(); pos += piece) {
     const std::size_t n = std::min(piece, stream.size() - pos);
-    if (demuxer.feed(stream.data() + pos, n, r.audio)) r.titles.push_back(*demuxer.latestMetadata());
+    if (demuxer.feed(stream.data() + pos, n, r.audio))
+      r.titles.push_back(*demuxer.latestMetadata());
   }
   return r;
 }
@@ -50,9 +50,12 @@ class IcyDemuxerSplits : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(IcyDemuxerSplits, AudioAndBlocksSurviveAnySplit) {
   const auto [metaInt, piece] = GetParam();
   const std::string audio = Audio(metaInt * 6 + metaInt / 2);
-  const std::string big = "StreamTitle='" + std::string(4080 - 16, 'B') + "';";  // 4079 bytes: 255 blocks
-  const std::vector<std::string> blocks = {"StreamTitle='One';", "", big, "", "StreamTitle='Three';StreamUrl='u';", ""};
-  const std::string stream = nettest::WithIcyMetadata(audio, metaInt, [&](std::size_t i) { return blocks[i]; });
+  const std::string big =
+      "StreamTitle='" + std::string(4080 - 16, 'B') + "';";  // 4079 bytes: 255 blocks
+  const std::vector<std::string> blocks = {
+      "StreamTitle='One';", "", big, "", "StreamTitle='Three';StreamUrl='u';", ""};
+  const std::string stream =
+      nettest::WithIcyMetadata(audio, metaInt, [&](std::size_t i) { return blocks[i]; });
   const Result r = FeedInPieces(metaInt, stream, piece);
   EXPECT_EQ(r.audio, audio);
   ASSERT_EQ(r.titles.size(), 3u);
@@ -62,8 +65,9 @@ TEST_P(IcyDemuxerSplits, AudioAndBlocksSurviveAnySplit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, IcyDemuxerSplits,
-                         ::testing::Values(SplitCase{16, 1}, SplitCase{100, 3}, SplitCase{8192, 1000},
-                                           SplitCase{8192, 4081}, SplitCase{8192, 8193}, SplitCase{8192, 16384},
+                         ::testing::Values(SplitCase{16, 1}, SplitCase{100, 3},
+                                           SplitCase{8192, 1000}, SplitCase{8192, 4081},
+                                           SplitCase{8192, 8193}, SplitCase{8192, 16384},
                                            SplitCase{1, 1}, SplitCase{5000, 5001}));
 
 TEST(IcyDemuxer, LatestBlockWinsAndZeroLengthKeepsIt) {
@@ -72,7 +76,7 @@ TEST(IcyDemuxer, LatestBlockWinsAndZeroLengthKeepsIt) {
   EXPECT_FALSE(demuxer.latestMetadata().has_value());
   std::string stream = "abcd";
   stream += '\x01';
-  stream += std::string("StreamTitle='A';") ;  // exactly 16 bytes
+  stream += std::string("StreamTitle='A';");  // exactly 16 bytes
   stream += "efgh";
   stream += '\0';
   EXPECT_TRUE(demuxer.feed(stream.data(), stream.size(), audio));

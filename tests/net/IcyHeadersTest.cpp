@@ -1,8 +1,8 @@
-#include "audio/lib/net/IcyHeaders.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
+
+#include "audio/lib/net/IcyHeaders.h"
 
 namespace tonaro::audiolib {
 namespace {
@@ -17,20 +17,22 @@ struct MetaIntCase {
 class MetaInt : public ::testing::TestWithParam<MetaIntCase> {};
 
 TEST_P(MetaInt, OnlyPlainPositiveSaneNumbersCount) {
-  EXPECT_EQ(ParseMetaInt(GetParam().value), GetParam().expected) << "value: '" << GetParam().value << "'";
+  EXPECT_EQ(ParseMetaInt(GetParam().value), GetParam().expected)
+      << "value: '" << GetParam().value << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, MetaInt,
-                         ::testing::Values(MetaIntCase{"8192", 8192}, MetaIntCase{" 16000 ", 16000},
-                                           MetaIntCase{"1", 1}, MetaIntCase{"1048576", 1048576},
-                                           MetaIntCase{"", 0}, MetaIntCase{"0", 0}, MetaIntCase{"-8192", 0},
-                                           MetaIntCase{"abc", 0}, MetaIntCase{"8192abc", 0},
-                                           MetaIntCase{"+8192", 0}, MetaIntCase{"1048577", 0},
-                                           MetaIntCase{"99999999999999999999999", 0}, MetaIntCase{"81 92", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, MetaInt,
+    ::testing::Values(MetaIntCase{"8192", 8192}, MetaIntCase{" 16000 ", 16000}, MetaIntCase{"1", 1},
+                      MetaIntCase{"1048576", 1048576}, MetaIntCase{"", 0}, MetaIntCase{"0", 0},
+                      MetaIntCase{"-8192", 0}, MetaIntCase{"abc", 0}, MetaIntCase{"8192abc", 0},
+                      MetaIntCase{"+8192", 0}, MetaIntCase{"1048577", 0},
+                      MetaIntCase{"99999999999999999999999", 0}, MetaIntCase{"81 92", 0}));
 
 TEST(StreamInfo, ReadsTheStreamValuesWhateverTheirCase) {
-  const std::vector<std::string> lines = {
-      "ICY 200 OK", "icy-name:Radio", "Content-Type: Audio/MPEG; charset=x", "ICY-BR: 128,128", "icy-metaint:16000"};
+  const std::vector<std::string> lines = {"ICY 200 OK", "icy-name:Radio",
+                                          "Content-Type: Audio/MPEG; charset=x", "ICY-BR: 128,128",
+                                          "icy-metaint:16000"};
   const StreamInfo info = ParseStreamInfo(lines);
   EXPECT_EQ(info.contentType, "audio/mpeg");
   EXPECT_EQ(info.bitRateKbps, 128u);
@@ -72,25 +74,25 @@ TEST_P(OddHeaderLines, KeepNoEmptyLineInsideTheBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, OddHeaderLines,
-    ::testing::Values(
-        OddLineCase{"NUL-only line before the name",
-                    {"ICY 200 OK\r\n", "\0\r\n"s, "icy-name:Radio One\r\n", "\r\n"},
-                    "ICY 200 OK\0icy-name:Radio One\0\0"s},
-        OddLineCase{"several NULs, no line end",
-                    {"ICY 200 OK\r\n", "\0\0\0"s, "icy-name:R\r\n", "\r\n"},
-                    "ICY 200 OK\0icy-name:R\0\0"s},
-        OddLineCase{"NUL inside a line",
-                    {"ICY 200 OK\r\n", "icy-\0name:Radio\0 One\r\n"s, "\r\n"},
-                    "ICY 200 OK\0icy-name:Radio One\0\0"s},
-        OddLineCase{"NUL at the start of the status line",
-                    {"\0ICY 200 OK\r\n"s, "icy-name:R\r\n", "\r\n"},
-                    "ICY 200 OK\0icy-name:R\0\0"s},
-        OddLineCase{"a bare CR LF still ends the headers",
-                    {"ICY 200 OK\r\n", "icy-name:R\r\n", "\r\n", "icy-url:after\r\n"},
-                    "ICY 200 OK\0icy-name:R\0\0"s}),
+    ::testing::Values(OddLineCase{"NUL-only line before the name",
+                                  {"ICY 200 OK\r\n", "\0\r\n"s, "icy-name:Radio One\r\n", "\r\n"},
+                                  "ICY 200 OK\0icy-name:Radio One\0\0"s},
+                      OddLineCase{"several NULs, no line end",
+                                  {"ICY 200 OK\r\n", "\0\0\0"s, "icy-name:R\r\n", "\r\n"},
+                                  "ICY 200 OK\0icy-name:R\0\0"s},
+                      OddLineCase{"NUL inside a line",
+                                  {"ICY 200 OK\r\n", "icy-\0name:Radio\0 One\r\n"s, "\r\n"},
+                                  "ICY 200 OK\0icy-name:Radio One\0\0"s},
+                      OddLineCase{"NUL at the start of the status line",
+                                  {"\0ICY 200 OK\r\n"s, "icy-name:R\r\n", "\r\n"},
+                                  "ICY 200 OK\0icy-name:R\0\0"s},
+                      OddLineCase{"a bare CR LF still ends the headers",
+                                  {"ICY 200 OK\r\n", "icy-name:R\r\n", "\r\n", "icy-url:after\r\n"},
+                                  "ICY 200 OK\0icy-name:R\0\0"s}),
     [](const auto& info) {
       std::string name;
-      for (char ch : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      for (char ch : std::string(info.param.what))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
       return name;
     });
 

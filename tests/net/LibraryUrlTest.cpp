@@ -13,10 +13,10 @@
 #include <mutex>
 #include <thread>
 
-#include "support/WaitFor.h"
 #include "net/Fixtures.h"
 #include "net/LoopbackServer.h"
 #include "support/RealLibraryFixture.h"
+#include "support/WaitFor.h"
 
 namespace tonaro {
 namespace {
@@ -31,25 +31,30 @@ using LibraryUrl = testsupport::HandClockLibraryTest;
 using LibraryUrlInRealTime = testsupport::DummyDriverLibrary;
 
 TEST_F(LibraryUrl, StationPlaysWithPositionLevelsAndTags) {
-  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine(), 16000, [](std::size_t i) -> std::string {
-    return i == 0 ? "StreamTitle='Alpha';StreamUrl='';" : "";
-  });
+  const std::string body =
+      nettest::WithIcyMetadata(nettest::Mp3Sine(), 16000, [](std::size_t i) -> std::string {
+        return i == 0 ? "StreamTitle='Alpha';StreamUrl='';" : "";
+      });
   LoopbackServer server([&](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("ICY 200 OK\r\nicy-name:Library Station\r\nicy-br:128\r\nContent-Type: audio/mpeg\r\n"
-           "icy-metaint:16000\r\n\r\n");
+    c.send(
+        "ICY 200 OK\r\nicy-name:Library Station\r\nicy-br:128\r\nContent-Type: audio/mpeg\r\n"
+        "icy-metaint:16000\r\n\r\n");
     c.send(body);
   });
-  const AudioHandle h = lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  const AudioHandle h =
+      lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(h, 0u);
   EXPECT_EQ(lib->StreamGetLength(h), 0u);  // a live stream
-  EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders),
-            "ICY 200 OK\0icy-name:Library Station\0icy-br:128\0Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
+  EXPECT_EQ(
+      lib->StreamGetTags(h, tagtype::HttpHeaders),
+      "ICY 200 OK\0icy-name:Library Station\0icy-br:128\0Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
   EXPECT_EQ(lib->StreamGetTags(h, tagtype::IcyMetadata), "StreamTitle='Alpha';StreamUrl='';");
   EXPECT_EQ(lib->ChannelGetBitRate(h), 128u);
 
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
-  EXPECT_TRUE(device.PlayUntil([&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.4; }, 3s));
+  EXPECT_TRUE(device.PlayUntil(
+      [&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)) > 0.4; }, 3s));
   EXPECT_TRUE(device.PlayUntil(
       [&] {
         const std::uint32_t level = lib->ChannelGetLevel(h);
@@ -65,10 +70,11 @@ TEST_F(LibraryUrl, FileKnowsItsLengthAndAFailedOpenGivesNoHandle) {
   const std::string& mp3 = nettest::Mp3Sine();
   LoopbackServer server([&](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
-           "\r\nConnection: close\r\n\r\n" + mp3);
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+           std::to_string(mp3.size()) + "\r\nConnection: close\r\n\r\n" + mp3);
   });
-  const AudioHandle h = lib->StreamCreateURL(server.url("/song.mp3"), 0, audioflags::StreamWantMetadata, "");
+  const AudioHandle h =
+      lib->StreamCreateURL(server.url("/song.mp3"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(h, 0u);
   EXPECT_NEAR(lib->ChannelBytes2Seconds(h, lib->StreamGetLength(h)), nettest::kMp3Seconds, 0.3);
   EXPECT_FALSE(lib->StreamGetTags(h, tagtype::IcyMetadata).has_value());
@@ -88,8 +94,8 @@ TEST_F(LibraryUrlInRealTime, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpee
   const std::string& mp3 = nettest::Mp3Sine();
   LoopbackServer server([&](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
-           "\r\nConnection: close\r\n\r\n" + mp3);
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+           std::to_string(mp3.size()) + "\r\nConnection: close\r\n\r\n" + mp3);
   });
   const AudioHandle h = lib->StreamCreateURL(server.url("/song.mp3"), 0, 0, "");
   ASSERT_NE(h, 0u);
@@ -118,7 +124,8 @@ TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone
     }
     if (c.send(head)) c.send(mp3.substr(static_cast<std::size_t>(n) * 32000, 32000));  // 2 s each
   });
-  const AudioHandle h = lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
+  const AudioHandle h =
+      lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(h, 0u);
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
   auto seconds = [&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)); };
@@ -127,7 +134,10 @@ TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone
   EXPECT_TRUE(WaitFor([&] { return seconds() > 2.6; }, 6s));
   EXPECT_FALSE(lib->ChannelHasEnded(h));
   EXPECT_EQ(lib->ChannelGetLevel(h), 0u);
-  EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders).value_or("").rfind("ICY 200 OK\0icy-name:Drop Radio\0"s, 0), 0u);
+  EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders)
+                .value_or("")
+                .rfind("ICY 200 OK\0icy-name:Drop Radio\0"s, 0),
+            0u);
   {
     std::lock_guard lock(mutex);
     open = true;
@@ -148,8 +158,8 @@ TEST_F(LibraryUrl, FileWithALengthEndsAtItsEnd) {
   const std::string mp3 = nettest::Mp3Sine().substr(0, 16000);  // 1 s
   LoopbackServer server([&](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " + std::to_string(mp3.size()) +
-           "\r\n\r\n" + mp3);
+    c.send("HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nContent-Length: " +
+           std::to_string(mp3.size()) + "\r\n\r\n" + mp3);
   });
   const AudioHandle h = lib->StreamCreateURL(server.url("/short.mp3"), 0, 0, "");
   ASSERT_NE(h, 0u);

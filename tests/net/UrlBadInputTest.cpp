@@ -1,9 +1,8 @@
 // Dead, slow and hostile servers: every one of them must end in a failed open
 // within its deadline (connect 5 s, first audio 5 s after connecting).
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,8 +54,12 @@ std::vector<BadCase> Cases() {
   const std::string okHead = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
   return {
       {"Silent", [](Connection& c) { c.waitForClose(); }, "/", 7.0, 4.0},
-      {"StallMidHeaders", SaysThenStalls([] { return "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n"; }), "/", 7.0, 4.0},
-      {"StallAfterAFewBytes", SaysThenStalls([okHead] { return okHead + nettest::Mp3Sine().substr(0, 300); }), "/", 7.0, 4.0},
+      {"StallMidHeaders",
+       SaysThenStalls([] { return "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n"; }), "/", 7.0,
+       4.0},
+      {"StallAfterAFewBytes",
+       SaysThenStalls([okHead] { return okHead + nettest::Mp3Sine().substr(0, 300); }), "/", 7.0,
+       4.0},
       {"TrickleOfOneByteASecond",
        [](Connection& c) {
          if (c.readRequest().empty()) return;
@@ -70,11 +73,15 @@ std::vector<BadCase> Cases() {
        [](Connection& c) {
          while (!c.readRequest().empty()) {
            ++gRedirectRequests;
-           if (!c.send("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n")) return;
+           if (!c.send("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\n\r\n"))
+             return;
          }
        },
        "/", 2.0, 0.0},
-      {"RedirectToFile", Answers([] { return std::string("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n"); }),
+      {"RedirectToFile", Answers([] {
+         return std::string(
+             "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n");
+       }),
        "/", 2.0, 0.0},
       {"HugeHeaderLine",
        [](Connection& c) {
@@ -96,26 +103,45 @@ std::vector<BadCase> Cases() {
          }
        },
        "/", 3.0, 0.0},
-      {"WebPage", Answers([] { return std::string("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>Radio</body></html>"); }), "/",
-       2.0, 0.0},
-      {"WebPageAsMpeg", Answers([] { return std::string("HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n<html><body>x</body></html>"); }),
+      {"WebPage", Answers([] {
+         return std::string(
+             "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>Radio</body></html>");
+       }),
        "/", 2.0, 0.0},
-      {"NotFound", Answers([] { return "HTTP/1.0 404 Not Found\r\nContent-Type: audio/mpeg\r\n\r\n" + nettest::Mp3Sine(); }), "/",
-       2.0, 0.0},
-      {"IcyNotFound", Answers([] { return "ICY 404 Resource Not Found\r\n\r\n" + nettest::Mp3Sine(); }), "/", 2.0, 0.0},
-      {"NoiseWithoutType", Answers([] { return "HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, '\x55'); }), "/", 2.0, 0.0},
+      {"WebPageAsMpeg", Answers([] {
+         return std::string(
+             "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n<html><body>x</body></html>");
+       }),
+       "/", 2.0, 0.0},
+      {"NotFound", Answers([] {
+         return "HTTP/1.0 404 Not Found\r\nContent-Type: audio/mpeg\r\n\r\n" + nettest::Mp3Sine();
+       }),
+       "/", 2.0, 0.0},
+      {"IcyNotFound",
+       Answers([] { return "ICY 404 Resource Not Found\r\n\r\n" + nettest::Mp3Sine(); }), "/", 2.0,
+       0.0},
+      {"NoiseWithoutType",
+       Answers([] { return "HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, '\x55'); }), "/", 2.0,
+       0.0},
       {"FtpSilentAfterPasv",
        [](Connection& c) {
          c.send("220 Ready\r\n");
          for (std::string line = c.readLine(); !line.empty(); line = c.readLine()) {
            const std::string verb = line.substr(0, 4);
-           if (verb == "USER") c.send("331 Password\r\n");
-           else if (verb == "PASS") c.send("230 In\r\n");
-           else if (verb == "PWD") c.send("257 \"/\"\r\n");
-           else if (verb == "TYPE") c.send("200 OK\r\n");
-           else if (verb == "CWD ") c.send("250 OK\r\n");
-           else if (verb == "EPSV" || verb == "PASV") break;  // and never a word again
-           else c.send("500 ?\r\n");
+           if (verb == "USER")
+             c.send("331 Password\r\n");
+           else if (verb == "PASS")
+             c.send("230 In\r\n");
+           else if (verb == "PWD")
+             c.send("257 \"/\"\r\n");
+           else if (verb == "TYPE")
+             c.send("200 OK\r\n");
+           else if (verb == "CWD ")
+             c.send("250 OK\r\n");
+           else if (verb == "EPSV" || verb == "PASV")
+             break;  // and never a word again
+           else
+             c.send("500 ?\r\n");
          }
          c.waitForClose();
        },
@@ -128,13 +154,15 @@ class BadServer : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(BadServer, OpenFailsWithinItsDeadline) {
   const BadCase c = Cases()[GetParam()];
   LoopbackServer server(c.server);
-  const std::string url = c.path == "ftp" ? "ftp://127.0.0.1:" + std::to_string(server.port()) + "/song.mp3"
-                                          : server.url(c.path);
+  const std::string url = c.path == "ftp"
+                              ? "ftp://127.0.0.1:" + std::to_string(server.port()) + "/song.mp3"
+                              : server.url(c.path);
   UrlOptions options;
   options.wantMetadata = true;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(OpenUrlDecoder(url, options), nullptr);
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LE(took, c.maxSeconds);
   EXPECT_GE(took, c.minSeconds);
   if (std::string(c.name) == "RedirectLoop") {
@@ -164,7 +192,8 @@ std::function<std::string(const std::string&)> RedirectChain(int hops) {
   return [hops](const std::string& path) {
     const int at = path.size() > 2 ? std::atoi(path.c_str() + 2) : 0;
     if (at >= hops) return Mp3Head("") + nettest::Mp3Sine().substr(0, 200000);
-    return "HTTP/1.1 302 Found\r\nLocation: /r" + std::to_string(at + 1) + "\r\nContent-Length: 0\r\n\r\n";
+    return "HTTP/1.1 302 Found\r\nLocation: /r" + std::to_string(at + 1) +
+           "\r\nContent-Length: 0\r\n\r\n";
   };
 }
 
@@ -172,12 +201,15 @@ std::vector<HostileCase> HostileCases() {
   return {
       // libcurl refuses a negative length as a broken answer.
       {"ContentLengthMinusOne",
-       [](const std::string&) { return Mp3Head("Content-Length: -1\r\n") + nettest::Mp3Sine().substr(0, 200000); },
+       [](const std::string&) {
+         return Mp3Head("Content-Length: -1\r\n") + nettest::Mp3Sine().substr(0, 200000);
+       },
        Outcome::Refused},
       // A length past any file: the stream plays until the server closes.
       {"ContentLengthTooLarge",
        [](const std::string&) {
-         return Mp3Head("Content-Length: 99999999999999999999999\r\n") + nettest::Mp3Sine().substr(0, 200000);
+         return Mp3Head("Content-Length: 99999999999999999999999\r\n") +
+                nettest::Mp3Sine().substr(0, 200000);
        },
        Outcome::Plays},
       {"TwoHundredThousandHeaderLines",
@@ -220,8 +252,11 @@ TEST_P(HostileServer, IsRefusedOrPlays) {
   EXPECT_GT(drained.frames, 11u * 44100u);  // the 12.5 s sent, less the decoder's start
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, HostileServer, ::testing::Range<std::size_t>(0, HostileCases().size()),
-                         [](const auto& info) { return std::string(HostileCases()[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Servers, HostileServer,
+                         ::testing::Range<std::size_t>(0, HostileCases().size()),
+                         [](const auto& info) {
+                           return std::string(HostileCases()[info.param].name);
+                         });
 
 TEST(BadServer, RefusedConnectionFailsAtOnce) {
   // A port that was free a moment ago: nothing listens there.
@@ -234,12 +269,15 @@ TEST(BadServer, RefusedConnectionFailsAtOnce) {
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   close(fd);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(OpenUrlDecoder("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/", UrlOptions{}), nullptr);
+  EXPECT_EQ(OpenUrlDecoder("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/",
+                           UrlOptions{}),
+            nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 TEST(BadServer, OtherSchemesAreRefused) {
-  for (const char* url : {"file:///etc/passwd", "gopher://127.0.0.1/", "dict://127.0.0.1/", "", "not a url"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "gopher://127.0.0.1/", "dict://127.0.0.1/", "", "not a url"}) {
     EXPECT_EQ(OpenUrlDecoder(url, UrlOptions{}), nullptr) << url;
   }
 }

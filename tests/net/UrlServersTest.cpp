@@ -33,7 +33,8 @@ TEST(FtpServer, FileIsSniffedAndPlays) {
   auto decoder = OpenUrlDecoder("ftp://127.0.0.1:" + ftp.firstLine() + "/song.mp3", UrlOptions{});
   ASSERT_NE(decoder, nullptr);
   EXPECT_FALSE(decoder->tags(4).has_value());  // FTP has no response headers
-  EXPECT_NEAR(static_cast<double>(decoder->lengthFrames()), nettest::kMp3Seconds * 44100, 0.02 * nettest::kMp3Seconds * 44100);
+  EXPECT_NEAR(static_cast<double>(decoder->lengthFrames()), nettest::kMp3Seconds * 44100,
+              0.02 * nettest::kMp3Seconds * 44100);
   const nettest::Drained d = nettest::Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
   EXPECT_NEAR(static_cast<double>(d.frames), nettest::kMp3Seconds * 44100, 4000);
@@ -45,7 +46,8 @@ TEST(FtpServer, MissingFileFails) {
   std::system(("mkdir -p " + folder).c_str());
   ChildProcess ftp({Python3(), SourceFile("ftp_server.py"), folder});
   ASSERT_FALSE(ftp.firstLine().empty());
-  EXPECT_EQ(OpenUrlDecoder("ftp://127.0.0.1:" + ftp.firstLine() + "/none.mp3", UrlOptions{}), nullptr);
+  EXPECT_EQ(OpenUrlDecoder("ftp://127.0.0.1:" + ftp.firstLine() + "/none.mp3", UrlOptions{}),
+            nullptr);
 }
 
 class TlsStation : public ::testing::Test {
@@ -53,9 +55,10 @@ class TlsStation : public ::testing::Test {
   static void SetUpTestSuite() {
     cert_ = ScratchDir() + "/cert.pem";
     key_ = ScratchDir() + "/key.pem";
-    const std::string command = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                                "-addext subjectAltName=IP:127.0.0.1 -keyout " + key_ + " -out " + cert_ +
-                                " >/dev/null 2>&1";
+    const std::string command =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key_ + " -out " + cert_ + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
   static std::string cert_;
@@ -66,7 +69,8 @@ std::string TlsStation::key_;
 
 TEST_F(TlsStation, TrustedCertificatePlaysWithTags) {
   const std::string audio = WriteFile("tls.mp3", nettest::Mp3Sine().substr(0, 80000));
-  ChildProcess station({Python3(), SourceFile("tls_station.py"), cert_, key_, audio, "Secure Song"});
+  ChildProcess station(
+      {Python3(), SourceFile("tls_station.py"), cert_, key_, audio, "Secure Song"});
   ASSERT_FALSE(station.firstLine().empty());
   UrlOptions options;
   options.wantMetadata = true;
@@ -87,7 +91,8 @@ TEST_F(TlsStation, UntrustedCertificateIsRefused) {
   const std::string audio = WriteFile("tls2.mp3", nettest::Mp3Sine().substr(0, 80000));
   ChildProcess station({Python3(), SourceFile("tls_station.py"), cert_, key_, audio, "x"});
   ASSERT_FALSE(station.firstLine().empty());
-  EXPECT_EQ(OpenUrlDecoder("https://127.0.0.1:" + station.firstLine() + "/", UrlOptions{}), nullptr);
+  EXPECT_EQ(OpenUrlDecoder("https://127.0.0.1:" + station.firstLine() + "/", UrlOptions{}),
+            nullptr);
 }
 
 }  // namespace

@@ -54,11 +54,12 @@ TEST(UrlStream, IcyMpegStationPlaysWithHeadersAndTitleChanges) {
   // The second title comes far enough in that it cannot be read before the
   // open returns: the queues between server and decoder are bounded.
   constexpr std::size_t kMetaInt = 16000;
-  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine(), kMetaInt, [](std::size_t i) -> std::string {
-    if (i == 0) return "StreamTitle='Alpha';StreamUrl='';";
-    if (i == 13) return "StreamTitle='Beta';StreamUrl='http://x';";
-    return "";
-  });
+  const std::string body =
+      nettest::WithIcyMetadata(nettest::Mp3Sine(), kMetaInt, [](std::size_t i) -> std::string {
+        if (i == 0) return "StreamTitle='Alpha';StreamUrl='';";
+        if (i == 13) return "StreamTitle='Beta';StreamUrl='http://x';";
+        return "";
+      });
   const std::string head =
       "ICY 200 OK\r\nicy-name:Test Station\r\nicy-url:http://example.test\r\nicy-br:128\r\n"
       "Content-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n";
@@ -83,8 +84,9 @@ TEST(UrlStream, IcyMpegStationPlaysWithHeadersAndTitleChanges) {
   EXPECT_EQ(decoder->format().channels, 2);
   EXPECT_EQ(decoder->bitRateKbps(), 128u);
   EXPECT_EQ(decoder->lengthFrames(), -1);
-  EXPECT_EQ(decoder->tags(4), "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
-                              "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
+  EXPECT_EQ(decoder->tags(4),
+            "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
+            "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
 
   // The open waits for the first block, so a stream opened only for its tags
   // (a title probe) has the song.
@@ -113,7 +115,8 @@ TEST(UrlStream, NoMetadataWithoutTheFlag) {
 }
 
 TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
-  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
+  LoopbackServer server(
+      Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
   auto decoder = OpenUrlDecoder(server.url("/chain.ogg"), WithMetadata());
   ASSERT_NE(decoder, nullptr);
   // Without ICY metadata the songs come from each link's comments.
@@ -131,10 +134,11 @@ TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
 }
 
 TEST(UrlStream, IcyMetadataWinsOverOggComments) {
-  const std::string body = nettest::WithIcyMetadata(nettest::ChainedOgg(), 8000, [](std::size_t i) -> std::string {
-    return i == 0 ? "StreamTitle='From ICY';" : "";
-  });
-  LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: application/ogg\r\nicy-metaint:8000\r\n\r\n", body));
+  const std::string body = nettest::WithIcyMetadata(
+      nettest::ChainedOgg(), 8000,
+      [](std::size_t i) -> std::string { return i == 0 ? "StreamTitle='From ICY';" : ""; });
+  LoopbackServer server(
+      Station("ICY 200 OK\r\nContent-Type: application/ogg\r\nicy-metaint:8000\r\n\r\n", body));
   auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
@@ -173,23 +177,30 @@ TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
   EXPECT_NEAR(static_cast<double>(d.frames), (c.ogg ? 4.0 : nettest::kMp3Seconds) * 44100, 4000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, UrlSniff,
-                         ::testing::Values(SniffCase{"NoTypeMpeg", "", false}, SniffCase{"NoTypeOgg", "", true},
-                                           SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", false},
-                                           SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Types, UrlSniff,
+    ::testing::Values(SniffCase{"NoTypeMpeg", "", false}, SniffCase{"NoTypeOgg", "", true},
+                      SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", false},
+                      SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {
-  std::string head = "HTTP/1.0 200 OK\r\nServer: Icecast 2.4.4\r\nDate: Sat, 12 Dec 2026 17:00:00 GMT\r\n"
-                     "Content-Type: audio/mpeg\r\nCache-Control: no-cache, no-store\r\nExpires: Mon, 26 Jul 1997 05:00:00 GMT\r\n"
-                     "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n"
-                     "Access-Control-Allow-Headers: Origin, Accept, X-Requested-With, Content-Type, Icy-MetaData\r\n"
-                     "Access-Control-Allow-Methods: GET, OPTIONS, SOURCE, PUT, HEAD, STATS\r\n"
-                     "ice-audio-info: ice-samplerate=44100;ice-bitrate=128;ice-channels=2\r\n";
+  std::string head =
+      "HTTP/1.0 200 OK\r\nServer: Icecast 2.4.4\r\nDate: Sat, 12 Dec 2026 17:00:00 GMT\r\n"
+      "Content-Type: audio/mpeg\r\nCache-Control: no-cache, no-store\r\nExpires: Mon, 26 Jul 1997 "
+      "05:00:00 GMT\r\n"
+      "Pragma: no-cache\r\nAccess-Control-Allow-Origin: *\r\n"
+      "Access-Control-Allow-Headers: Origin, Accept, X-Requested-With, Content-Type, "
+      "Icy-MetaData\r\n"
+      "Access-Control-Allow-Methods: GET, OPTIONS, SOURCE, PUT, HEAD, STATS\r\n"
+      "ice-audio-info: ice-samplerate=44100;ice-bitrate=128;ice-channels=2\r\n";
   while (head.size() < 600) head += "X-Padding: " + std::string(60, 'p') + "\r\n";
-  head += "icy-br:128\r\nicy-name:Late Name Radio\r\nicy-url:http://late.test\r\nicy-metaint:8192\r\n\r\n";
-  const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 8192 * 8), 8192,
-                                                    [](std::size_t) { return "StreamTitle='Song';"; });
+  head +=
+      "icy-br:128\r\nicy-name:Late Name "
+      "Radio\r\nicy-url:http://late.test\r\nicy-metaint:8192\r\n\r\n";
+  const std::string body =
+      nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 8192 * 8), 8192,
+                               [](std::size_t) { return "StreamTitle='Song';"; });
   LoopbackServer server(Station(head, body));
   auto decoder = OpenUrlDecoder(server.url("/mount"), WithMetadata());
   ASSERT_NE(decoder, nullptr);
@@ -200,10 +211,12 @@ TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {
 }
 
 TEST(UrlStream, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
-  LoopbackServer station(Station("ICY 200 OK\r\nicy-name:Target\r\n\r\n", nettest::Mp3Sine().substr(0, 50000)));
+  LoopbackServer station(
+      Station("ICY 200 OK\r\nicy-name:Target\r\n\r\n", nettest::Mp3Sine().substr(0, 50000)));
   LoopbackServer redirect([&](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("HTTP/1.1 302 Found\r\nLocation: " + station.url("/final") + "\r\nContent-Length: 0\r\n\r\n");
+    c.send("HTTP/1.1 302 Found\r\nLocation: " + station.url("/final") +
+           "\r\nContent-Length: 0\r\n\r\n");
     c.waitForClose();
   });
   auto decoder = OpenUrlDecoder(redirect.url("/start"), WithMetadata());
@@ -214,14 +227,14 @@ TEST(UrlStream, RedirectIsFollowedAndOnlyTheFinalHeadersKept) {
 // Titles arrive byte for byte: cutting them is the engine's business.
 TEST(UrlStream, MetadataTextIsKeptAsSent) {
   const std::vector<std::string> texts = {
-      "StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';",
-      "StreamTitle='No closing quote",
+      "StreamTitle='Guns N' Roses - Don't Cry';StreamUrl='';", "StreamTitle='No closing quote",
       "StreamTitle='\xff\xfe \xc3( \x80 bad bytes';",
       "StreamTitle='" + std::string(4000, 'L') + "';",  // 255 blocks of 16 bytes
   };
   for (const std::string& text : texts) {
-    const std::string body = nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 4000 * 10), 4000,
-                                                      [&](std::size_t i) { return i == 0 ? text : ""; });
+    const std::string body =
+        nettest::WithIcyMetadata(nettest::Mp3Sine().substr(0, 4000 * 10), 4000,
+                                 [&](std::size_t i) { return i == 0 ? text : ""; });
     // Small pieces with gaps, so that reads split the blocks.
     LoopbackServer server(Station("ICY 200 OK\r\nicy-metaint:4000\r\n\r\n", body, 1000, 1ms));
     auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
@@ -239,7 +252,8 @@ struct BrokenMetaIntCase {
 class UrlBrokenMetaInt : public ::testing::TestWithParam<BrokenMetaIntCase> {};
 
 TEST_P(UrlBrokenMetaInt, MeansNoMetadataAndWholeAudio) {
-  LoopbackServer server(Station("ICY 200 OK\r\nicy-metaint:"s + GetParam().value + "\r\n\r\n", nettest::Mp3Sine()));
+  LoopbackServer server(
+      Station("ICY 200 OK\r\nicy-metaint:"s + GetParam().value + "\r\n\r\n", nettest::Mp3Sine()));
   auto decoder = OpenUrlDecoder(server.url(), WithMetadata());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
@@ -249,7 +263,8 @@ TEST_P(UrlBrokenMetaInt, MeansNoMetadataAndWholeAudio) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, UrlBrokenMetaInt,
-                         ::testing::Values(BrokenMetaIntCase{"Zero", "0"}, BrokenMetaIntCase{"Letters", "abc"},
+                         ::testing::Values(BrokenMetaIntCase{"Zero", "0"},
+                                           BrokenMetaIntCase{"Letters", "abc"},
                                            BrokenMetaIntCase{"Negative", "-1"},
                                            BrokenMetaIntCase{"Huge", "999999999"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -279,7 +294,8 @@ TEST(UrlStream, TrickleWhilePlayingEndsTheStream) {
     c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
     const std::string& mp3 = nettest::Mp3Sine();
     c.send(mp3.substr(0, 32000));  // 2 s
-    for (std::size_t pos = 32000; pos < mp3.size() && c.send(mp3.substr(pos, 1)) && c.pause(300ms); ++pos) {
+    for (std::size_t pos = 32000; pos < mp3.size() && c.send(mp3.substr(pos, 1)) && c.pause(300ms);
+         ++pos) {
     }
   });
   auto decoder = OpenUrlDecoder(server.url(), Plain());
@@ -294,7 +310,8 @@ TEST(UrlStream, TrickleWhilePlayingEndsTheStream) {
 // A paused player reads nothing for a while; neither the stall nor the
 // starving rule may take its stream away.
 TEST(UrlStream, PausedPlayerKeepsItsStream) {
-  LoopbackServer server(Station("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", nettest::Mp3Sine()));
+  LoopbackServer server(
+      Station("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n", nettest::Mp3Sine()));
   auto decoder = OpenUrlDecoder(server.url(), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained before = Drain(*decoder, 0.05);

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ListFileIO.h"
 #include "../playlist/ListFiles.h"
+#include "platform/ListFileIO.h"
 #include "support/TempFolder.h"
 
 namespace tonaro::platform {
@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::string_literals;
 using test::ReadFile;
-using testsupport::TempFolder;
 using test::WriteFile;
+using testsupport::TempFolder;
 
 TEST(ReadWholeFile, GivesEveryByte) {
   TempFolder dir;

@@ -49,8 +49,8 @@ class AudioObjectTest : public ::testing::Test {
     std::string text = "[playlist]\r\n";
     for (std::size_t i = 0; i < songs.size(); ++i) {
       const std::string n = std::to_string(i + 1);
-      text += "File" + n + "=" + Song(songs[i]) + "\r\nTitle" + n + "=" + songs[i] +
-              "\r\nLength" + n + "=1\r\n";
+      text += "File" + n + "=" + Song(songs[i]) + "\r\nTitle" + n + "=" + songs[i] + "\r\nLength" +
+              n + "=1\r\n";
     }
     text += "NumberOfEntries=" + std::to_string(songs.size()) + "\r\n";
     return Write(name, text);
@@ -58,7 +58,8 @@ class AudioObjectTest : public ::testing::Test {
 
   std::string M3uList(const std::string& name, const std::vector<std::string>& songs) {
     std::string text = "#EXTM3U\r\n";
-    for (const std::string& song : songs) text += "#EXTINF:1," + song + "\r\n" + Song(song) + "\r\n";
+    for (const std::string& song : songs)
+      text += "#EXTINF:1," + song + "\r\n" + Song(song) + "\r\n";
     return Write(name, text);
   }
 
@@ -233,7 +234,8 @@ class LoadListNames : public AudioObjectTest, public ::testing::WithParamInterfa
 
 TEST_P(LoadListNames, ExtensionChoosesTheReaderWhateverItsCase) {
   const ListNameCase& c = GetParam();
-  const std::string path = c.pls ? PlsList(c.name, {"a.mp3", "b.mp3"}) : M3uList(c.name, {"a.mp3", "b.mp3"});
+  const std::string path =
+      c.pls ? PlsList(c.name, {"a.mp3", "b.mp3"}) : M3uList(c.name, {"a.mp3", "b.mp3"});
   player_->LoadList(path, true);
   EXPECT_EQ(player_->Count(), c.read ? 2 : 0);
   EXPECT_EQ(Opens(), 0);

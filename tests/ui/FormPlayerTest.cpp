@@ -1,7 +1,5 @@
 // Start-up, geometry, menus, links and closing of the main window.
 
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -14,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 #include "FormFixture.h"
 #include "mainwindow/MakerLinks.h"
@@ -84,9 +83,8 @@ TEST_F(FormPlayerTest, TheSoundDeviceOpensAfterTheFirstPaintOrAtTheFirstNeed) {
   form.show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form.startArgumentOpened(); }, 20000));
   const std::vector<std::string>& log = lib_.Log();
-  const auto init = std::find_if(log.begin(), log.end(), [](const std::string& call) {
-    return call.rfind("Init(", 0) == 0;
-  });
+  const auto init = std::find_if(
+      log.begin(), log.end(), [](const std::string& call) { return call.rfind("Init(", 0) == 0; });
   const auto open = std::find_if(log.begin(), log.end(), [](const std::string& call) {
     return call.rfind("StreamCreateFile(", 0) == 0;
   });
@@ -260,10 +258,12 @@ TEST_F(FormPlayerTest, RightClickOpensTheWindowMenuExceptOnTheList) {
   ui::TFormPlayer& form = Start();
   form.show();
   auto rightClick = [](QWidget* target) {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                            target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &event);
   };
-  for (QWidget* target : std::initializer_list<QWidget*>{form.CaptionPanel, form.btnStart, form.ImageTrackPos}) {
+  for (QWidget* target :
+       std::initializer_list<QWidget*>{form.CaptionPanel, form.btnStart, form.ImageTrackPos}) {
     rightClick(target);
     EXPECT_TRUE(form.PopupMenu2->isVisible()) << target->objectName().toStdString();
     form.PopupMenu2->hide();

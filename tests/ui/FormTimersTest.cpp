@@ -169,7 +169,8 @@ TEST_F(FormTimersTest, VolumeGoesToBothCallsOnEveryNotification) {
     if (call.rfind("SetVolume(", 0) == 0) volumeCalls.push_back("out");
     if (call.rfind("SetGlobalVolumes(", 0) == 0) volumeCalls.push_back("global");
   }
-  EXPECT_EQ(volumeCalls, (std::vector<std::string>{"out", "global", "out", "global", "out", "global"}));
+  EXPECT_EQ(volumeCalls,
+            (std::vector<std::string>{"out", "global", "out", "global", "out", "global"}));
 }
 
 TEST_F(FormTimersTest, DisplayWithoutATitle) {
@@ -227,14 +228,17 @@ TEST_F(FormTimersTest, TitlesFromFilesAreShownAsPlainText) {
 TEST_F(FormTimersTest, HostileStationTitleShowsAsOnePlainLine) {
   const std::string url = "http://radio.example/live.mp3";
   fakes::FakeSource station;
-  station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:<img src=x>\xE2\x80\xAE" "Radio" + '\0' +
-                    "icy-url:u" + '\0' + '\0';
+  station.headers = std::string("ICY 200 OK") + '\0' +
+                    "icy-name:<img src=x>\xE2\x80\xAE"
+                    "Radio" +
+                    '\0' + "icy-url:u" + '\0' + '\0';
   station.metadata = "StreamTitle='Pesma\nDrugi red\r\n" + std::string(10 * 1024, 'x') + "';";
   lib_.AddUrl(url, station);
   ui::TFormPlayer& form = StartShown({QString::fromStdString(url)});
   form.TimerDisplayTimer();
   const QString caption = form.CaptionPanel->text();
-  ASSERT_TRUE(caption.startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma\nDrugi red\r\nxxx")))
+  ASSERT_TRUE(
+      caption.startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma\nDrugi red\r\nxxx")))
       << caption.left(60).toStdString();
   // The strip shows the start of the one-line form, elided.
   const QString oneLine = QStringLiteral("<img src=x>Radio u - Pesma Drugi red  xxx");
@@ -243,13 +247,16 @@ TEST_F(FormTimersTest, HostileStationTitleShowsAsOnePlainLine) {
   EXPECT_GE(shown.size(), 12);
   EXPECT_TRUE(oneLine.startsWith(shown.chopped(1))) << shown.toStdString();
   // The tooltip takes markup; the title in it must come out as its characters.
-  EXPECT_TRUE(ShownAsHtml(form.CaptionPanel->toolTip()).startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma")));
+  EXPECT_TRUE(ShownAsHtml(form.CaptionPanel->toolTip())
+                  .startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma")));
 }
 
 // A Linux file name is bytes; one that is not UTF-8 must reach the player as
 // those bytes (no QString carries it), and is titled as Windows-1250 text.
 TEST_F(FormTimersTest, CommandLineNameThatIsNotUtf8PlaysAndIsTitledAsWindows1250) {
-  const std::string name = QFile::encodeName(dir_.path()).toStdString() + "/\x8A" "est\xE8.wav";
+  const std::string name = QFile::encodeName(dir_.path()).toStdString() +
+                           "/\x8A"
+                           "est\xE8.wav";
   lib_.AddStreamFile(name, fakes::BytesOfMs(2000));
   ui::TFormPlayer& form = StartWithNames({name});
   form.show();

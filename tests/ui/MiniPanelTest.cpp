@@ -12,8 +12,8 @@
 #include <QWindow>
 
 #include "FormFixture.h"
-#include "rules/DisplayRules.h"
 #include "minipanel/formaDugmad.h"
+#include "rules/DisplayRules.h"
 #include "widgets/BusyBlocks.h"
 #include "widgets/BusyRing.h"
 #include "widgets/CaptionStrip.h"
@@ -127,8 +127,8 @@ TEST_F(MiniPanelTest, DesignOfThePanel) {
     EXPECT_EQ(row[i]->iconSize(), QSize(16, 16)) << i;
   }
   // The same glyphs as the main window's row.
-  const QPushButton* mainRow[] = {form_->btnPred, form_->btnStart, form_->btnPauza,
-                                  form_->btnStop, form_->btnSled};
+  const QPushButton* mainRow[] = {form_->btnPred, form_->btnStart, form_->btnPauza, form_->btnStop,
+                                  form_->btnSled};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(row[i]->icon().pixmap(16).toImage(), mainRow[i]->icon().pixmap(16).toImage()) << i;
   }
@@ -273,8 +273,7 @@ struct World {
   ~World() { panel.reset(); }
 };
 
-class MiniPanelButtonTest : public MiniPanelTest,
-                            public ::testing::WithParamInterface<ButtonCase> {
+class MiniPanelButtonTest : public MiniPanelTest, public ::testing::WithParamInterface<ButtonCase> {
  protected:
   // A fresh pair of windows on a three-song list, the second song playing for
   // 5 s, the case's state set up, the panel entered and every timer having
@@ -286,7 +285,8 @@ class MiniPanelButtonTest : public MiniPanelTest,
     for (const QString& song : songs) {
       w.lib.AddStreamFile(QDir(dir_.path()).filePath(song).toStdString(), fakes::BytesOfMs(60000));
     }
-    w.form = std::make_unique<ui::TFormPlayer>(w.lib, ui::ToPlayerNames(QStringList{list}), &w.messages);
+    w.form =
+        std::make_unique<ui::TFormPlayer>(w.lib, ui::ToPlayerNames(QStringList{list}), &w.messages);
     w.form->setExecutableDir(dir_.path());
     w.panel = std::make_unique<ui::TfrmDugmad>(*w.form);
     w.form->setMiniPanel(w.panel.get());
@@ -308,8 +308,8 @@ class MiniPanelButtonTest : public MiniPanelTest,
     const std::size_t mark = w.lib.Log().size();
     click(w);
     Effect e;
-    e.timersAwake = form.Timer_Stat->isActive() && form.TimerDisplay->isActive() &&
-                    form.TimerVU->isActive();
+    e.timersAwake =
+        form.Timer_Stat->isActive() && form.TimerDisplay->isActive() && form.TimerVU->isActive();
     form.Timer_StatTimer();
     form.TimerDisplayTimer();
     e.calls = w.lib.CallsSince(mark);
@@ -370,11 +370,10 @@ TEST_F(MiniPanelTest, TimersWriteTheTimeAndTheBarSharesShownOrHidden) {
     int shareLeft, shareRight;
   };
   const Case cases[] = {
-      {300, 256, 44, 0},      // the low 8 bits
-      {75, 74, 75, 74},       // within the hundred with the second share's 25
-      {76, 255, 75, 75},      // and capped at 75 beyond it
-      {65535, 65535, 75, 75},
-      {0, 0, 0, 0},
+      {300, 256, 44, 0},  // the low 8 bits
+      {75, 74, 75, 74},   // within the hundred with the second share's 25
+      {76, 255, 75, 75},  // and capped at 75 beyond it
+      {65535, 65535, 75, 75}, {0, 0, 0, 0},
   };
   for (bool shown : {false, true}) {
     if (shown) Enter();

@@ -15,11 +15,11 @@
 
 #include "QtTestApp.h"
 #include "audio/lib/CreateAudioLibrary.h"
-#include "support/Tone.h"
+#include "mainwindow/main.h"
 #include "net/LoopbackServer.h"
 #include "rules/NativeName.h"
-#include "mainwindow/main.h"
 #include "support/RealLibraryFixture.h"
+#include "support/Tone.h"
 
 namespace tonaro::test {
 namespace {
@@ -50,7 +50,8 @@ class StartupArgumentTest : public ::testing::Test {
   }
 
   std::unique_ptr<ui::TFormPlayer> Start(const QString& argument) {
-    auto form = std::make_unique<ui::TFormPlayer>(*library_, ui::ToPlayerNames(QStringList{argument}));
+    auto form =
+        std::make_unique<ui::TFormPlayer>(*library_, ui::ToPlayerNames(QStringList{argument}));
     form->setExecutableDir(dir_.path());
     form->setClosingPause([] {});
     return form;
@@ -89,8 +90,8 @@ TEST_F(StartupArgumentTest, ALocalFileIsOpenedOnceAndPlaysFromItsStart) {
   tonaro::testsupport::SineSpec sine;
   sine.frames = 3 * 44100;
   const QString wav = dir_.filePath("Ton.wav");
-  ASSERT_TRUE(
-      tonaro::testsupport::WriteSineSndfile(wav.toStdString(), sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
+  ASSERT_TRUE(tonaro::testsupport::WriteSineSndfile(wav.toStdString(), sine,
+                                                    SF_FORMAT_WAV | SF_FORMAT_PCM_16));
   auto form = Start(wav);
   form->show();
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 30000));

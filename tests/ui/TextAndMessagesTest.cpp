@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 
 #include "QtTestApp.h"
+#include "dialogs/UserMessages.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ListFolder.h"
 #include "rules/NativeName.h"
 #include "rules/TextDecoding.h"
-#include "dialogs/UserMessages.h"
 
 namespace tonaro::ui {
 namespace {
@@ -33,10 +33,10 @@ TEST(DecodeText, OtherBytesAreWindows1250) {
 TEST(ErrorReport, FullStopOnlyAfterCharactersThatSortAfterIt) {
   EXPECT_EQ(ErrorReportText("Datoteka ne postoji"), "Datoteka ne postoji.");
   EXPECT_EQ(ErrorReportText("Gotovo."), "Gotovo.");
-  EXPECT_EQ(ErrorReportText("Kraj!"), "Kraj!");        // "!" sorts before "."
+  EXPECT_EQ(ErrorReportText("Kraj!"), "Kraj!");             // "!" sorts before "."
   EXPECT_EQ(ErrorReportText("Greška 404"), "Greška 404.");  // digits sort after "."
-  EXPECT_EQ(ErrorReportText("path/"), "path/.");       // "/" is right after "."
-  EXPECT_EQ(ErrorReportText("x-"), "x-");              // "-" is right before "."
+  EXPECT_EQ(ErrorReportText("path/"), "path/.");            // "/" is right after "."
+  EXPECT_EQ(ErrorReportText("x-"), "x-");                   // "-" is right before "."
   EXPECT_EQ(ErrorReportText(""), "");
 }
 
@@ -59,12 +59,13 @@ TEST(ErrorReport, FailingHandlerIsReportedAndTheCallerCarriesOn) {
 
 TEST(CommandLineNames, AreTheArgumentsAfterTheProgramAsTheSystemGaveThem) {
   char program[] = "tonaro";
-  char notUtf8[] = "/m/\x8A" "est\xE8.wav";
+  char notUtf8[] =
+      "/m/\x8A"
+      "est\xE8.wav";
   char utf8[] = "/m/Pesma \xC4\x8D.mp3";
   char address[] = "http://radio.example/live";
   char* argv[] = {program, notUtf8, utf8, address, nullptr};
-  EXPECT_EQ(CommandLineNames(4, argv),
-            (std::vector<std::string>{notUtf8, utf8, address}));
+  EXPECT_EQ(CommandLineNames(4, argv), (std::vector<std::string>{notUtf8, utf8, address}));
   EXPECT_TRUE(CommandLineNames(1, argv).empty());
 }
 

@@ -95,13 +95,12 @@ TEST_P(BusyIndicatorTest, StepsRepaintOnlyWhileActive) {
   EXPECT_NE(test::OnScreen(indicator), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Indicators, BusyIndicatorTest,
-    ::testing::Values(IndicatorCase{"krug", [] { return new BusyRing; }, QRect(216, 96, 30, 30),
-                                    12, 100},
-                      IndicatorCase{"kocka", [] { return new BusyBlocks; },
-                                    QRect(116, 96, 93, 30), 9, 120}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Indicators, BusyIndicatorTest,
+                         ::testing::Values(IndicatorCase{"krug", [] { return new BusyRing; },
+                                                         QRect(216, 96, 30, 30), 12, 100},
+                                           IndicatorCase{"kocka", [] { return new BusyBlocks; },
+                                                         QRect(116, 96, 93, 30), 9, 120}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The point at the middle of ring segment `index` (clockwise from twelve o'clock).
 QPoint RingSegmentPoint(const QSize& size, int index) {
@@ -215,7 +214,8 @@ TEST(BusyBlocksTest, AStepRepaintsOnlyTheTwoBlocksThatChanged) {
   const int before = blocks->highlightedBlock();
   blocks->step();
   test::Flush();
-  const QRegion expected = QRegion(blocks->blockRect(before)) + blocks->blockRect(blocks->highlightedBlock());
+  const QRegion expected =
+      QRegion(blocks->blockRect(before)) + blocks->blockRect(blocks->highlightedBlock());
   EXPECT_EQ(paints.region(), expected);
 }
 

@@ -88,7 +88,8 @@ TEST(CaptionStripTest, RightClickReachesTheWindowsContextMenu) {
   strip->setGeometry(0, 0, 250, 15);
   window.show();
   test::Flush();
-  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 7), strip->mapToGlobal(QPoint(30, 7)));
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 7),
+                            strip->mapToGlobal(QPoint(30, 7)));
   QApplication::sendEvent(strip, &request);
   EXPECT_EQ(window.menus, 1);
 }
@@ -130,9 +131,12 @@ TEST(CaptionStripTest, HostileTitlesShowAsOnePlainElidedLine) {
        "Pesma oranot - Tonaro", false},
       {"isolates and embeddings", QStringLiteral("a\u2067b\u2069c\u202Bd\u202C - Tonaro"),
        "abcd - Tonaro", false},
-      {"newlines", "Prvi red\nDrugi red\r\nTreći - Tonaro", QStringLiteral("Prvi red Drugi red  Treći - Tonaro"), false},
-      {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c - Tonaro"), "a b c - Tonaro", false},
-      {"tabs and other controls", QString("a\tb") + QChar(0x1B) + "[31mc - Tonaro", "a b [31mc - Tonaro", false},
+      {"newlines", "Prvi red\nDrugi red\r\nTreći - Tonaro",
+       QStringLiteral("Prvi red Drugi red  Treći - Tonaro"), false},
+      {"line and paragraph separators", QStringLiteral("a\u2028b\u2029c - Tonaro"),
+       "a b c - Tonaro", false},
+      {"tabs and other controls", QString("a\tb") + QChar(0x1B) + "[31mc - Tonaro",
+       "a b [31mc - Tonaro", false},
       {"many lines", QString("red\n").repeated(2000) + " - Tonaro", "red red red", true},
   };
   CaptionStrip strip;
@@ -150,7 +154,8 @@ TEST(CaptionStripTest, HostileTitlesShowAsOnePlainElidedLine) {
       EXPECT_NE(ch.category(), QChar::Separator_Paragraph) << c.what;
       EXPECT_NE(ch.direction(), QChar::DirRLO) << c.what;
     }
-    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), strip.minimiseButtonRect().left()) << c.what;
+    EXPECT_LE(QFontMetrics(bold).horizontalAdvance(shown), strip.minimiseButtonRect().left())
+        << c.what;
   }
 }
 

@@ -19,8 +19,8 @@ TEST_F(DesignScaleTest, ConvertsDesignUnitsWithTheFactor) {
     int units;
     int pixels;
   };
-  const Case cases[] = {{1.0, 250, 250}, {0.8, 250, 200}, {0.8, 15, 12}, {1.25, 223, 279},
-                        {2.0, 1, 2},     {0.8, 0, 0}};
+  const Case cases[] = {{1.0, 250, 250},  {0.8, 250, 200}, {0.8, 15, 12},
+                        {1.25, 223, 279}, {2.0, 1, 2},     {0.8, 0, 0}};
   for (const Case& c : cases) {
     OverrideDesignScaleFactor(c.factor);
     EXPECT_EQ(Px(c.units), c.pixels) << c.factor << " x " << c.units;

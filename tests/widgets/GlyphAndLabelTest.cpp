@@ -77,7 +77,8 @@ TEST(ProductLabelTest, DrawsTheNameWithAFadingMirrorImageBeneath) {
   // Rows that hold ink, and how dark they get.
   std::vector<int> darkest(image.height(), 255);
   for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) darkest[y] = qMin(darkest[y], test::GreyAt(image, x, y));
+    for (int x = 0; x < image.width(); ++x)
+      darkest[y] = qMin(darkest[y], test::GreyAt(image, x, y));
   }
   // The name itself: dark grey in the upper part.
   const int nameDark = *std::min_element(darkest.begin(), darkest.begin() + 20);

@@ -56,13 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
     Levels, LevelBarPaintTest,
     ::testing::Values(
         // Left half lit (invisible), then light grey to 60 %, middle grey to 85 %, dark.
-        LevelCase{"half", 50, 50,
-                  {{0, kBackground}, {58, kBackground}, {118, kBackground},
-                   {120, kLight}, {142, kLight}, {144, kMiddle}, {202, kMiddle},
-                   {204, kDark}, {240, kDark}}},
-        LevelCase{"silence", 0, 0,
-                  {{0, kLight}, {142, kLight}, {144, kMiddle}, {202, kMiddle},
-                   {204, kDark}, {240, kDark}}},
+        LevelCase{"half",
+                  50,
+                  50,
+                  {{0, kBackground},
+                   {58, kBackground},
+                   {118, kBackground},
+                   {120, kLight},
+                   {142, kLight},
+                   {144, kMiddle},
+                   {202, kMiddle},
+                   {204, kDark},
+                   {240, kDark}}},
+        LevelCase{"silence",
+                  0,
+                  0,
+                  {{0, kLight},
+                   {142, kLight},
+                   {144, kMiddle},
+                   {202, kMiddle},
+                   {204, kDark},
+                   {240, kDark}}},
         LevelCase{"full", 100, 100, {{0, kBackground}, {142, kBackground}, {240, kBackground}}},
         LevelCase{"above the scale", 300, 100, {{0, kBackground}, {240, kBackground}}},
         LevelCase{"below the scale", -5, 0, {{0, kLight}, {204, kDark}, {240, kDark}}},
@@ -142,8 +156,8 @@ TEST(LevelBarTest, FramedBarKeepsItsSegmentsInsideOutlineAndMargin) {
   };
   // 31 x 60 % = 18.6, 31 x 85 % = 26.35; 31 x 44 % = 13.64, 31 x 69 % = 21.39;
   // 0 % and 25 % = 7.75; 75 % = 23.25 and 100 %.
-  for (const SharesCase& c : {SharesCase{60, 18, 26}, SharesCase{44, 13, 21},
-                              SharesCase{0, 0, 7}, SharesCase{75, 23, 31}}) {
+  for (const SharesCase& c : {SharesCase{60, 18, 26}, SharesCase{44, 13, 21}, SharesCase{0, 0, 7},
+                              SharesCase{75, 23, 31}}) {
     bar.setZoneShares(c.z1, 25);
     const QImage image = Grab(&bar);
     for (int x = 0; x < 65; ++x) {
@@ -184,7 +198,8 @@ TEST(LevelBarTest, ShareChangesRepaintOnlyTheSegmentsThatChangeColour) {
   bar->setZoneShares(44, 25);  // zone 1 ends at 13 instead of 18, zone 2 at 21 instead of 26
   test::Flush();
   EXPECT_EQ(paints.count(), 1);
-  EXPECT_EQ(paints.region(), QRegion(QRect(2 + 2 * 13, 2, 2 * 5, 3)) + QRect(2 + 2 * 21, 2, 2 * 5, 3));
+  EXPECT_EQ(paints.region(),
+            QRegion(QRect(2 + 2 * 13, 2, 2 * 5, 3)) + QRect(2 + 2 * 21, 2, 2 * 5, 3));
 
   // What the partial repaints left on screen is the same as a fresh picture.
   for (int share : {75, 0, 30, 31, 75, 12}) {

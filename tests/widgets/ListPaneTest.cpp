@@ -66,10 +66,10 @@ TEST(ListPaneTest, HeaderAndBorderAreAccentGreyWithSilverText) {
   pane.resize(245, 181);
   EXPECT_EQ(pane.headerText(), "Lista");
   const QImage image = test::Grab(&pane);
-  EXPECT_EQ(RgbAt(image, 200, 2), 0xDDDDDDu);   // header
-  EXPECT_EQ(RgbAt(image, 0, 100), 0xDDDDDDu);   // left border
-  EXPECT_EQ(RgbAt(image, 244, 100), 0xDDDDDDu); // right border
-  EXPECT_EQ(RgbAt(image, 100, 180), 0xDDDDDDu); // bottom border
+  EXPECT_EQ(RgbAt(image, 200, 2), 0xDDDDDDu);    // header
+  EXPECT_EQ(RgbAt(image, 0, 100), 0xDDDDDDu);    // left border
+  EXPECT_EQ(RgbAt(image, 244, 100), 0xDDDDDDu);  // right border
+  EXPECT_EQ(RgbAt(image, 100, 180), 0xDDDDDDu);  // bottom border
   // The header text is silver: the darkest pixel around it is silver-ish, not black.
   int darkest = 255;
   for (int y = 0; y < pane.headerRect().height(); ++y) {

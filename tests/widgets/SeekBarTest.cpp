@@ -19,8 +19,8 @@ struct FillCase {
   int width;
   qint64 lengthMs;
   qint64 positionMs;
-  qint64 extent;    // F
-  int firstGrey;    // -1: no grey at all
+  qint64 extent;  // F
+  int firstGrey;  // -1: no grey at all
   int lastGrey;
 };
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
@@ -49,31 +49,30 @@ TEST_P(SeekBarFillTest, FillsTheRectangleInsideItsOutline) {
   EXPECT_EQ(test::Grab(&bar), image.convertToFormat(QImage::Format_RGB32)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fills, SeekBarFillTest,
-    ::testing::Values(
-        // 242 * 30000 / 120000 = 60.5 -> F = 60: columns 1..58.
-        FillCase{"quarter", 242, 120000, 30000, 60, 1, 58},
-        FillCase{"no length", 242, 0, 5000, 0, -1, -1},
-        FillCase{"start", 242, 120000, 0, 0, -1, -1},
-        // F = 2 is all outline; F = 3 leaves one grey column.
-        FillCase{"two", 242, 242000, 2000, 2, -1, -1},
-        FillCase{"three", 242, 242000, 3000, 3, 1, 1},
-        FillCase{"truncated", 242, 242000, 2999, 2, -1, -1},
-        // F = W: the right outline is the last column.
-        FillCase{"end", 242, 120000, 120000, 242, 1, 240},
-        // Beyond W the outline falls outside and the grey reaches the edge.
-        FillCase{"past the end", 242, 120000, 240000, 244, 1, 241},
-        FillCase{"far past the end", 242, 1, 4000000000000LL, 244, 1, 241},
-        FillCase{"negative position", 242, 120000, -500, 0, -1, -1},
-        FillCase{"narrower bar", 100, 200000, 100000, 50, 1, 48}),
-    [](const auto& info) {
-      std::string name = info.param.name;
-      for (char& ch : name) {
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Fills, SeekBarFillTest,
+                         ::testing::Values(
+                             // 242 * 30000 / 120000 = 60.5 -> F = 60: columns 1..58.
+                             FillCase{"quarter", 242, 120000, 30000, 60, 1, 58},
+                             FillCase{"no length", 242, 0, 5000, 0, -1, -1},
+                             FillCase{"start", 242, 120000, 0, 0, -1, -1},
+                             // F = 2 is all outline; F = 3 leaves one grey column.
+                             FillCase{"two", 242, 242000, 2000, 2, -1, -1},
+                             FillCase{"three", 242, 242000, 3000, 3, 1, 1},
+                             FillCase{"truncated", 242, 242000, 2999, 2, -1, -1},
+                             // F = W: the right outline is the last column.
+                             FillCase{"end", 242, 120000, 120000, 242, 1, 240},
+                             // Beyond W the outline falls outside and the grey reaches the edge.
+                             FillCase{"past the end", 242, 120000, 240000, 244, 1, 241},
+                             FillCase{"far past the end", 242, 1, 4000000000000LL, 244, 1, 241},
+                             FillCase{"negative position", 242, 120000, -500, 0, -1, -1},
+                             FillCase{"narrower bar", 100, 200000, 100000, 50, 1, 48}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
 
 TEST(SeekBarTest, ReportsPressesOfAnyButtonWithPositionAndWidth) {
   auto* bar = new SeekBar;
@@ -125,8 +124,7 @@ TEST(SeekBarTest, RepaintsOnlyWhenThePictureChanges) {
   for (qint64 position : {90000, 45000, 119999, 500, 0, 120000}) {
     bar->draw(120000, position);
     test::Flush();
-    EXPECT_EQ(test::OnScreen(bar), bar->image().convertToFormat(QImage::Format_RGB32))
-        << position;
+    EXPECT_EQ(test::OnScreen(bar), bar->image().convertToFormat(QImage::Format_RGB32)) << position;
   }
 }
 

@@ -48,9 +48,8 @@ TEST_P(SpectrumBrightPointTest, BrightestSegmentSitsAtTheSharePoint) {
 
   const auto rows = SegmentRows(image, inner, inner.left() + 10);
   ASSERT_FALSE(rows.empty());
-  const auto brightest =
-      std::max_element(rows.begin(), rows.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto brightest = std::max_element(
+      rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   // The point share % of the height above the bottom edge, never below the bottom row.
   const double pointY = inner.top() + inner.height() * (1.0 - c.heightShare);
   const double expected = std::min(pointY, inner.bottom() + 0.5);

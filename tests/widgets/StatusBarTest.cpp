@@ -127,12 +127,11 @@ TEST(StatusBarTest, LeftClickAnywhereEmitsClickedOtherButtonsDoNot) {
     QPoint at;
     int expected;
   } cases[] = {
-      {Qt::LeftButton, QPoint(10, 9), 1},       // panel 0
-      {Qt::LeftButton, QPoint(200, 9), 1},      // panel 3
-      {Qt::LeftButton, QPoint(330, 9), 1},      // panel 4, the link
-      {Qt::LeftButton, QPoint(480, 9), 1},      // past the panels
-      {Qt::RightButton, QPoint(10, 9), 0},
-      {Qt::MiddleButton, QPoint(330, 9), 0},
+      {Qt::LeftButton, QPoint(10, 9), 1},   // panel 0
+      {Qt::LeftButton, QPoint(200, 9), 1},  // panel 3
+      {Qt::LeftButton, QPoint(330, 9), 1},  // panel 4, the link
+      {Qt::LeftButton, QPoint(480, 9), 1},  // past the panels
+      {Qt::RightButton, QPoint(10, 9), 0}, {Qt::MiddleButton, QPoint(330, 9), 0},
   };
   for (const auto& c : cases) {
     clicked.clear();

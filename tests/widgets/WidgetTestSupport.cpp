@@ -9,9 +9,7 @@
 
 namespace tonaro::ui::test {
 
-PaintCounter::PaintCounter(QWidget* target) : target_(target) {
-  target_->installEventFilter(this);
-}
+PaintCounter::PaintCounter(QWidget* target) : target_(target) { target_->installEventFilter(this); }
 
 void PaintCounter::reset() {
   count_ = 0;

@@ -1,6 +1,6 @@
-#include "platform/DynamicLibrary.h"
-
 #include <windows.h>
+
+#include "platform/DynamicLibrary.h"
 
 namespace tonaro::platform {
 

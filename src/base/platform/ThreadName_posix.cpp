@@ -1,6 +1,6 @@
-#include "platform/ThreadName.h"
-
 #include <pthread.h>
+
+#include "platform/ThreadName.h"
 
 namespace tonaro::platform {
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "text/AsciiText.h"
 #include "audio/PlayableExtensions.h"
 #include "platform/PathStyle.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t kDefaultDevice = -1;
 constexpr std::int32_t kStartBufferMs = 500;
 constexpr std::array<std::int32_t, 10> kEqCenters = {80,   170,  310,   600,   1000,
-                                                      3000, 6000, 10000, 12000, 14000};
+                                                     3000, 6000, 10000, 12000, 14000};
 constexpr float kEqBandwidthSemitones = 3.0f;
 
 // Seconds (as the library's 32-bit float) to whole milliseconds, truncated;
@@ -33,8 +33,7 @@ std::int32_t SecondsToMs(double librarySeconds) {
 
 }  // namespace
 
-TAudioEngine::TAudioEngine(AudioLibrary& library, WindowHandle windowHandle,
-                           DeviceOpening opening)
+TAudioEngine::TAudioEngine(AudioLibrary& library, WindowHandle windowHandle, DeviceOpening opening)
     : library_(library) {
   SampleRate = outputformat::Rate;
   WindowHandle_ = windowHandle;
@@ -93,8 +92,8 @@ void TAudioEngine::PlayFile(const std::string& Source) {
   ApplyEqualizerGains();
   library_.StreamPlay(Channel, false, 0);
   library_.MusicPlay(Channel);
-  ChannelLength = isModule ? library_.MusicGetLength(Channel, true)
-                           : library_.StreamGetLength(Channel);
+  ChannelLength =
+      isModule ? library_.MusicGetLength(Channel, true) : library_.StreamGetLength(Channel);
   State = asPlaying;
   WakeWatch();
 }

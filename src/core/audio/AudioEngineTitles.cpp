@@ -1,8 +1,8 @@
 // Display titles and the stream tags they are built from.
 
-#include "text/AsciiText.h"
 #include "audio/AudioEngine.h"
 #include "platform/PathStyle.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 
@@ -20,8 +20,8 @@ std::string TAudioEngine::GetTitle(const std::string& Source) {
   return name + " " + stationUrl + " - " + streamTitle;
 }
 
-void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name,
-                                 std::string& StationUrl, std::string& StreamTitle) {
+void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name, std::string& StationUrl,
+                                 std::string& StreamTitle) {
   AudioHandle handle = Channel;
   AudioHandle temporary = 0;
   if (!Url.empty()) {

@@ -20,8 +20,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "text/AsciiText.h"
 #include "audio/AudioEngine.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 
@@ -41,8 +41,7 @@ constexpr std::int32_t kStreamCheckMs = 500;
 bool TAudioEngine::SourceIsUrl() const {
   const std::string upper = ascii::Upper(FileName);
   return upper.find("HTTP://") != std::string::npos ||
-         upper.find("HTTPS://") != std::string::npos ||
-         upper.find("FTP://") != std::string::npos;
+         upper.find("HTTPS://") != std::string::npos || upper.find("FTP://") != std::string::npos;
 }
 
 void TAudioEngine::CheckTrackEnd() {

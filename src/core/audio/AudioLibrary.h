@@ -103,8 +103,8 @@ class AudioLibrary {
   // attempt has failed (deadlines bound the wait). `saveFile` empty: no copy
   // (the real library never writes one).
   // Returns the stream handle or 0.
-  virtual AudioHandle StreamCreateURL(const std::string& url, ByteCount offset,
-                                      std::uint32_t flags, const std::string& saveFile) = 0;
+  virtual AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,
+                                      const std::string& saveFile) = 0;
 
   // --- playing and freeing ------------------------------------------------
 

@@ -18,8 +18,7 @@ inline constexpr std::size_t kHeaderWalkLimit = 64 * 1024;
 // line) into its lines. The walk stops at the closing empty line; the end of
 // the data ends a last line that has no NUL; a line that `limit` cuts off is
 // dropped.
-std::vector<std::string> HeaderLines(std::string_view block,
-                                     std::size_t limit = kHeaderWalkLimit);
+std::vector<std::string> HeaderLines(std::string_view block, std::size_t limit = kHeaderWalkLimit);
 
 // Index of the last header line that starts with Key followed by ":", ASCII
 // letters compared without case; -1 when none does. A key inside a value or

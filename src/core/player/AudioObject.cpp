@@ -1,7 +1,7 @@
 #include "player/AudioObject.h"
 
-#include "text/AsciiText.h"
 #include "platform/PathStyle.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 
@@ -20,8 +20,7 @@ ListKind ListKindOf(const std::string& name) {
 
 bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKind::None; }
 
-TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle,
-                           DeviceOpening opening)
+TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle, DeviceOpening opening)
     : TAudioEngine(library, windowHandle, opening) {}
 
 TAudioObject::~TAudioObject() = default;

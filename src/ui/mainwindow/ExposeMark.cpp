@@ -34,7 +34,8 @@ class ExposeWatcher : public QObject {
 
 void MarkFirstExposure(QWidget& window) {
   if (std::getenv("TONARO_EXPOSE_MARK") == nullptr) return;
-  if (QWindow* handle = window.windowHandle()) handle->installEventFilter(new ExposeWatcher(handle));
+  if (QWindow* handle = window.windowHandle())
+    handle->installEventFilter(new ExposeWatcher(handle));
 }
 
 }  // namespace tonaro::ui

@@ -4,11 +4,11 @@
 #include <QTimer>
 #include <utility>
 
+#include "mainwindow/main.h"
+#include "minipanel/formaDugmad.h"
 #include "rules/DisplayRules.h"
 #include "rules/FormatTime.h"
 #include "rules/TextDecoding.h"
-#include "minipanel/formaDugmad.h"
-#include "mainwindow/main.h"
 #include "widgets/CaptionStrip.h"
 #include "widgets/LevelBar.h"
 #include "widgets/SpectrumDisplay.h"
@@ -40,9 +40,10 @@ void TFormPlayer::TimerDisplayTimer() {
   // The scrolling title has no panel of its own; it shows where the caption
   // strip's text may be cut short.
   // Tooltips take markup as rich text; titles come from files and streams.
-  CaptionPanel->setToolTip(QStringLiteral("<p style='white-space:pre'>") +
-                           ScrollingTitleToShow(FTitleText, FScrollText, lineLength).toHtmlEscaped() +
-                           QStringLiteral("</p>"));
+  CaptionPanel->setToolTip(
+      QStringLiteral("<p style='white-space:pre'>") +
+      ScrollingTitleToShow(FTitleText, FScrollText, lineLength).toHtmlEscaped() +
+      QStringLiteral("</p>"));
 
   const QString rateText = QString::number(Player->SampleRate / 1000) + QStringLiteral("khz");
   const QString bitRateText = QString::number(Player->GetBitRate()) + QStringLiteral("kBs");

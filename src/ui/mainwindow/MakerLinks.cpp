@@ -20,9 +20,7 @@ QString TrimControls(const QString& text) {
 
 }  // namespace
 
-bool OpenInBrowser(const QString& Address) {
-  return QDesktopServices::openUrl(QUrl(Address));
-}
+bool OpenInBrowser(const QString& Address) { return QDesktopServices::openUrl(QUrl(Address)); }
 
 void OpenProgramsPage(const QString& Address) { QDesktopServices::openUrl(QUrl(Address)); }
 

@@ -14,13 +14,13 @@
 #include <chrono>
 
 #include "dialogs/FileDialogs.h"
+#include "dialogs/UserMessages.h"
 #include "mainwindow/AfterFirstPaint.h"
 #include "mainwindow/ListFolder.h"
 #include "mainwindow/MakerLinks.h"
-#include "rules/NativeName.h"
-#include "dialogs/UserMessages.h"
 #include "minipanel/formaDugmad.h"
 #include "registration/formaOpcije.h"
+#include "rules/NativeName.h"
 #include "widgets/BusyBlocks.h"
 #include "widgets/BusyRing.h"
 #include "widgets/ButtonGlyph.h"
@@ -95,7 +95,8 @@ void TFormPlayer::CreateComponents() {
   TrackVol->setValue(90);  // shown, not sent: the library's own volume applies until moved
   TrackVol->setTickPosition(QSlider::NoTicks);
   TrackVol->setCursor(Qt::PointingHandCursor);
-  connect(TrackVol, &QSlider::valueChanged, this, [this] { RunCommand([this] { TrackVolChange(); }); });
+  connect(TrackVol, &QSlider::valueChanged, this,
+          [this] { RunCommand([this] { TrackVolChange(); }); });
   connect(TrackVol, &QSlider::sliderReleased, this,
           [this] { RunCommand([this] { TrackVolChange(); }); });
 
@@ -150,13 +151,15 @@ void TFormPlayer::CreateTransport() {
     button->setIcon(MakeGlyph(design.glyph));
     button->setIconSize(QSize(Px(16), Px(16)));
     const auto handler = design.handler;
-    connect(button, &QPushButton::clicked, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
     *design.button = button;
   }
   btnOtvori = new QPushButton(MakeGlyph(Glyph::OpenFolder), QStringLiteral("Otvori"), this);
   btnOtvori->setObjectName(QStringLiteral("btnOtvori"));
   btnOtvori->setIconSize(QSize(Px(16), Px(16)));
-  connect(btnOtvori, &QPushButton::clicked, this, [this] { RunCommand([this] { btnOtvoriClick(); }); });
+  connect(btnOtvori, &QPushButton::clicked, this,
+          [this] { RunCommand([this] { btnOtvoriClick(); }); });
 }
 
 void TFormPlayer::CreateMenus() {
@@ -182,8 +185,8 @@ void TFormPlayer::CreateMenus() {
   ReprodukujsaTonaroWindowsExplorer1 =
       addAction(PopupMenu2, "Reprodukuj sa Tonaro (Windows Explorer)",
                 "ReprodukujsaTonaroWindowsExplorer1", true);
-  UklonikomanduizWindowsExplorera1 = addAction(
-      PopupMenu2, "Ukloni komandu iz Windows Explorera", "UklonikomanduizWindowsExplorera1", false);
+  UklonikomanduizWindowsExplorera1 = addAction(PopupMenu2, "Ukloni komandu iz Windows Explorera",
+                                               "UklonikomanduizWindowsExplorera1", false);
   PopupMenu2->addSeparator();
   mnuLista = addAction(PopupMenu2, "Pokaži listu", "mnuLista", true);
   PopupMenu2->addSeparator();
@@ -204,11 +207,13 @@ void TFormPlayer::CreateMenus() {
   Connect(Verkan1, &TFormPlayer::Verkan1Click);
   Connect(Email1, &TFormPlayer::Email1Click);
   Connect(Malipanel1, &TFormPlayer::Malipanel1Click);
-  Connect(ReprodukujsaTonaroWindowsExplorer1, &TFormPlayer::ReprodukujsaTonaroWindowsExplorer1Click);
+  Connect(ReprodukujsaTonaroWindowsExplorer1,
+          &TFormPlayer::ReprodukujsaTonaroWindowsExplorer1Click);
 }
 
 void TFormPlayer::Connect(QAction* action, void (TFormPlayer::*handler)()) {
-  connect(action, &QAction::triggered, this, [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
+  connect(action, &QAction::triggered, this,
+          [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
 void TFormPlayer::CreateTimers() {

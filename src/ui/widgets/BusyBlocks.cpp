@@ -16,8 +16,7 @@ constexpr std::array<int, 9> kPath = {0, 1, 2, 5, 4, 3, 6, 7, 8};
 
 }  // namespace
 
-BusyBlocks::BusyBlocks(QWidget* parent)
-    : BusyIndicator(kRows * kColumns, kIntervalMs, parent) {}
+BusyBlocks::BusyBlocks(QWidget* parent) : BusyIndicator(kRows * kColumns, kIntervalMs, parent) {}
 
 QRect BusyBlocks::blockRect(int index) const {
   // Square blocks as tall as a third of the widget, less the gaps, centred.

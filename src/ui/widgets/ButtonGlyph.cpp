@@ -88,8 +88,8 @@ class GlyphIconEngine : public QIconEngine {
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
     const int side = qMin(rect.width(), rect.height());
     if (side <= 0) return;
-    const QRect square(rect.x() + (rect.width() - side) / 2,
-                       rect.y() + (rect.height() - side) / 2, side, side);
+    const QRect square(rect.x() + (rect.width() - side) / 2, rect.y() + (rect.height() - side) / 2,
+                       side, side);
     painter->drawImage(square, Render(glyph_, side, mode != QIcon::Disabled));
   }
 

@@ -162,8 +162,8 @@ void CaptionStrip::paintEvent(QPaintEvent* event) {
 void CaptionStrip::DrawSymbol(QPainter& painter, const QRect& button, Button which) {
   // Drawn rather than typed, so "_" and "×" fit a strip of any height.
   const qreal side = qMax<qreal>(3.0, qMin(button.width(), button.height()) * 0.45);
-  const QRectF box(button.center().x() + 0.5 - side / 2, button.center().y() + 0.5 - side / 2,
-                   side, side);
+  const QRectF box(button.center().x() + 0.5 - side / 2, button.center().y() + 0.5 - side / 2, side,
+                   side);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(Rgb(kDarkGreyRgb), qMax<qreal>(1.0, side / 5), Qt::SolidLine, Qt::FlatCap));
@@ -173,9 +173,11 @@ void CaptionStrip::DrawSymbol(QPainter& painter, const QRect& button, Button whi
   } else if (which == Button::Restore) {
     // A window: its outline with a heavier title bar.
     const qreal pen = painter.pen().widthF();
-    painter.setPen(QPen(Rgb(kDarkGreyRgb), qMax<qreal>(1.0, pen / 2), Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(
+        QPen(Rgb(kDarkGreyRgb), qMax<qreal>(1.0, pen / 2), Qt::SolidLine, Qt::SquareCap));
     painter.drawRect(box);
-    painter.fillRect(QRectF(box.left(), box.top(), box.width(), qMax<qreal>(1.0, pen)), Rgb(kDarkGreyRgb));
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), qMax<qreal>(1.0, pen)),
+                     Rgb(kDarkGreyRgb));
   } else {
     painter.drawLine(QPointF(box.left(), box.bottom()), box.bottomRight());
   }

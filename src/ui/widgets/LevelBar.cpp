@@ -121,7 +121,8 @@ void LevelBar::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect dirty = event->rect();
   const QRect area = segmentArea();
-  const QRect lit = dirty.intersected(QRect(area.left(), area.top(), litCount() * kPitch, area.height()));
+  const QRect lit =
+      dirty.intersected(QRect(area.left(), area.top(), litCount() * kPitch, area.height()));
   if (lit.isEmpty()) {
     painter.drawPixmap(dirty, unlit_, dirty);
     return;

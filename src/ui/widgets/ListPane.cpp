@@ -93,8 +93,7 @@ void ListPane::paintEvent(QPaintEvent*) {
     painter.setPen(Rgb(kSilverRgb));
     const QRect textArea(Px(4), 0, qMax(0, collapseButtonRect().left() - Px(6)), header.height());
     // The caption is often a list file's full path: keep both ends, the name above all.
-    const QString shown =
-        QFontMetrics(bold).elidedText(header_, Qt::ElideMiddle, textArea.width());
+    const QString shown = QFontMetrics(bold).elidedText(header_, Qt::ElideMiddle, textArea.width());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
   }
 
@@ -138,8 +137,6 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ListPane::layoutList() {
-  list_->setGeometry(rect().adjusted(1, Px(kHeaderHeight), -1, -1));
-}
+void ListPane::layoutList() { list_->setGeometry(rect().adjusted(1, Px(kHeaderHeight), -1, -1)); }
 
 }  // namespace tonaro::ui

@@ -9,9 +9,7 @@
 
 namespace tonaro::ui {
 
-SeekBar::SeekBar(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+SeekBar::SeekBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 qint64 SeekBar::FillExtent(int width, qint64 lengthMs, qint64 positionMs) {
   // An empty bar while the length is unknown; nothing sensible is drawn left of 0.

@@ -16,9 +16,7 @@ constexpr int kTextMargin = 2;  // design units each side of a panel's text
 
 }  // namespace
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+StatusBar::StatusBar(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void StatusBar::setPanelText(int index, const QString& text) {
   if (index < 0 || index >= kPanelCount) return;

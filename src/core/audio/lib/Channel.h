@@ -55,7 +55,9 @@ class Channel {
   bool finished(const DeviceTiming& timing) const;
   // Something of it is still to be heard: it plays and has not finished.
   // Any thread.
-  bool audible(const DeviceTiming& timing) const { return state() == PlayState::Playing && !finished(timing); }
+  bool audible(const DeviceTiming& timing) const {
+    return state() == PlayState::Playing && !finished(timing);
+  }
   // Drops the buffered audio and continues at `frame`. False, with nothing
   // changed, when the source cannot seek. `primeFrames`: decoded right away,
   // before the callback runs again (an output that dropped what it held
@@ -83,7 +85,8 @@ class Channel {
   // --- device callback ---
   // Adds up to `frames` frames times `gain` to `out` when playing. The
   // device holds `aheadFrames` in front of them (see HeardTracker).
-  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs, std::size_t aheadFrames = 0);
+  void mixInto(float* out, std::size_t frames, float gain, std::int64_t nowNs,
+               std::size_t aheadFrames = 0);
   // The device dropped what it held. Only while the callback is held still.
   void dropQueued(const DeviceTiming& timing);
 

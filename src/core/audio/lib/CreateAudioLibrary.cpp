@@ -4,6 +4,8 @@
 
 namespace tonaro {
 
-std::unique_ptr<AudioLibrary> CreateAudioLibrary() { return std::make_unique<audiolib::RealAudioLibrary>(); }
+std::unique_ptr<AudioLibrary> CreateAudioLibrary() {
+  return std::make_unique<audiolib::RealAudioLibrary>();
+}
 
 }  // namespace tonaro

@@ -95,7 +95,8 @@ void DecodeThread::run() {
       idleHandled = false;
       // Wake again when about a quarter of the buffer has been played.
       const auto quarter = std::chrono::microseconds(limit * 1'000'000 / outputformat::Rate / 4);
-      const auto sleep = waiting ? kWaitingRetry : std::max<std::chrono::microseconds>(quarter, kWaitingRetry);
+      const auto sleep =
+          waiting ? kWaitingRetry : std::max<std::chrono::microseconds>(quarter, kWaitingRetry);
       wakeUp_.wait_for(lock, sleep, [this] { return quit_ || kicked_; });
     } else if (kicked || !idleHandled) {
       const std::chrono::milliseconds delay{idleDelayMs_.load(std::memory_order_relaxed)};

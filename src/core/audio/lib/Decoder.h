@@ -38,7 +38,10 @@ class Decoder {
   virtual ReadResult read(float* out, std::size_t maxFrames) = 0;
 
   // Seeks to a frame at the source's rate. False when not seekable.
-  virtual bool seek(std::uint64_t frame) { (void)frame; return false; }
+  virtual bool seek(std::uint64_t frame) {
+    (void)frame;
+    return false;
+  }
 
   // Length in frames at the source's rate; -1 when unknown (live streams).
   virtual std::int64_t lengthFrames() const { return -1; }
@@ -47,7 +50,10 @@ class Decoder {
   virtual std::uint32_t bitRateKbps() const { return 0; }
 
   // Tags of tagtype 4 (headers) and 5 (metadata), or none. Thread-safe.
-  virtual std::optional<std::string> tags(int type) const { (void)type; return std::nullopt; }
+  virtual std::optional<std::string> tags(int type) const {
+    (void)type;
+    return std::nullopt;
+  }
 
   // True for tracker modules (MusicLoad), false for streams.
   virtual bool isModule() const { return false; }

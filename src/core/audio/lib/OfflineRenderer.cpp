@@ -12,7 +12,8 @@ constexpr std::size_t kRingFrames = 2 * outputformat::Rate + 4096;
 constexpr std::int64_t kRenderStepNs = 1'000'000'000;
 }  // namespace
 
-OfflineRenderer::OfflineRenderer(std::unique_ptr<Decoder> decoder, bool allowEffects, std::size_t bufferFrames)
+OfflineRenderer::OfflineRenderer(std::unique_ptr<Decoder> decoder, bool allowEffects,
+                                 std::size_t bufferFrames)
     : channel_(std::move(decoder), allowEffects, kRingFrames), bufferFrames_(bufferFrames) {
   mixer_.add(&channel_);
   channel_.setState(PlayState::Playing);

@@ -23,7 +23,8 @@ std::unique_ptr<ByteSource> OpenLocalSource(bool mem, const std::string& file, B
     return nullptr;
   }
   const std::size_t available = file.size() - static_cast<std::size_t>(offset);
-  const std::size_t take = length == 0 ? available : static_cast<std::size_t>(std::min<ByteCount>(length, available));
+  const std::size_t take =
+      length == 0 ? available : static_cast<std::size_t>(std::min<ByteCount>(length, available));
   const auto* begin = reinterpret_cast<const std::uint8_t*>(file.data()) + offset;
   return OpenMemorySource(std::vector<std::uint8_t>(begin, begin + take));
 }
@@ -45,7 +46,8 @@ bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   if (!device_.open(device == -1 ? -1 : device - 1)) {
     return false;
   }
-  decodeThread_ = std::make_unique<DecodeThread>(bufferFrames(), [this] { return suspendWhenIdle(); });
+  decodeThread_ =
+      std::make_unique<DecodeThread>(bufferFrames(), [this] { return suspendWhenIdle(); });
   device_.start();
   return true;
 }
@@ -128,8 +130,8 @@ AudioHandle RealAudioLibrary::MusicLoad(bool mem, const std::string& file, ByteC
   return adopt(std::move(decoder), (flags & audioflags::MusicAllowFx) != 0);
 }
 
-AudioHandle RealAudioLibrary::StreamCreateURL(const std::string& url, ByteCount, std::uint32_t flags,
-                                              const std::string&) {
+AudioHandle RealAudioLibrary::StreamCreateURL(const std::string& url, ByteCount,
+                                              std::uint32_t flags, const std::string&) {
   if (!device_.isOpen()) {
     return 0;
   }
@@ -155,7 +157,8 @@ AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allow
   auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, ringFrames);
   do {
     ++lastHandle_;
-  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 || effects_.count(lastHandle_) != 0);
+  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
+           effects_.count(lastHandle_) != 0);
   channels_[lastHandle_] = channel;
   decodeThread_->add(std::move(channel));
   return lastHandle_;
@@ -167,7 +170,8 @@ Channel* RealAudioLibrary::find(AudioHandle handle, Kind kind) const {
     return nullptr;
   }
   Channel* channel = it->second.get();
-  if ((kind == Kind::Stream && channel->isModule()) || (kind == Kind::Module && !channel->isModule())) {
+  if ((kind == Kind::Stream && channel->isModule()) ||
+      (kind == Kind::Module && !channel->isModule())) {
     return nullptr;
   }
   return channel;
@@ -191,7 +195,8 @@ bool RealAudioLibrary::othersPlaying(const Channel* channel) const {
 std::size_t RealAudioLibrary::primeFrames(const Channel* channel) const {
   // A dropped server buffer is asked for again at once, whole: it must hold
   // the new sound, not the silence of a ring not yet refilled.
-  if (!device_.isServerStream() || othersPlaying(channel) || channel->state() != PlayState::Playing) {
+  if (!device_.isServerStream() || othersPlaying(channel) ||
+      channel->state() != PlayState::Playing) {
     return 0;
   }
   return OutputDevice::kServerBufferFrames;
@@ -403,7 +408,8 @@ AudioHandle RealAudioLibrary::ChannelSetFX(AudioHandle handle, int type) {
   }
   do {
     ++lastHandle_;
-  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 || effects_.count(lastHandle_) != 0);
+  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
+           effects_.count(lastHandle_) != 0);
   effects_[lastHandle_] = Effect{handle, *band};
   return lastHandle_;
 }

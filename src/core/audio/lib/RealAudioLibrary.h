@@ -30,8 +30,8 @@ class RealAudioLibrary final : public AudioLibrary {
   bool SetVolume(std::uint32_t volume) override;
   bool SetGlobalVolumes(int musics, int samples, int streams) override;
 
-  AudioHandle StreamCreateFile(bool mem, const std::string& file, ByteCount offset, ByteCount length,
-                               std::uint32_t flags) override;
+  AudioHandle StreamCreateFile(bool mem, const std::string& file, ByteCount offset,
+                               ByteCount length, std::uint32_t flags) override;
   AudioHandle MusicLoad(bool mem, const std::string& file, ByteCount offset, ByteCount length,
                         std::uint32_t flags) override;
   AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,

@@ -13,7 +13,6 @@ namespace tonaro::audiolib {
 
 namespace {
 
-
 // libopenmpt logs warnings about odd files (to stderr unless told
 // otherwise); nobody reads them.
 void IgnoreLog(const char*, void*) {}
@@ -35,19 +34,23 @@ class ModuleDecoder final : public Decoder {
     const double seconds = openmpt_module_get_duration_seconds(module_.get());
     if (std::isfinite(seconds) && seconds > 0.0) {
       lengthFrames_ = static_cast<std::int64_t>(std::llround(seconds * outputformat::Rate));
-      bitRateKbps_ = static_cast<std::uint32_t>(static_cast<double>(fileBytes) * 8.0 / seconds / 1000.0 + 0.5);
+      bitRateKbps_ =
+          static_cast<std::uint32_t>(static_cast<double>(fileBytes) * 8.0 / seconds / 1000.0 + 0.5);
     }
   }
 
-  SourceFormat format() const override { return SourceFormat{outputformat::Rate, outputformat::Channels}; }
+  SourceFormat format() const override {
+    return SourceFormat{outputformat::Rate, outputformat::Channels};
+  }
 
   ReadResult read(float* out, std::size_t maxFrames) override {
     ReadResult result;
     // The song ends where its duration says, so that what plays and the
     // length agree (libopenmpt may render a little beyond it).
     if (lengthFrames_ > 0) {
-      maxFrames = static_cast<std::size_t>(std::min<std::int64_t>(
-          static_cast<std::int64_t>(maxFrames), std::max<std::int64_t>(0, lengthFrames_ - position_)));
+      maxFrames = static_cast<std::size_t>(
+          std::min<std::int64_t>(static_cast<std::int64_t>(maxFrames),
+                                 std::max<std::int64_t>(0, lengthFrames_ - position_)));
     }
     // 0 frames on an error as at the end.
     result.frames = maxFrames == 0 ? 0
@@ -60,7 +63,8 @@ class ModuleDecoder final : public Decoder {
 
   bool seek(std::uint64_t frame) override {
     openmpt_module_error_clear(module_.get());
-    openmpt_module_set_position_seconds(module_.get(), static_cast<double>(frame) / outputformat::Rate);
+    openmpt_module_set_position_seconds(module_.get(),
+                                        static_cast<double>(frame) / outputformat::Rate);
     if (openmpt_module_error_get_last(module_.get()) != OPENMPT_ERROR_OK) {
       return false;
     }

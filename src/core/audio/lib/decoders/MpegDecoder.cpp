@@ -39,7 +39,8 @@ off_t IoSeek(void* handle, off_t offset, int whence) {
   } else if (whence == SEEK_END) {
     target += length;
   }
-  if (target < 0 || target > length || !io->source->seek(io->base + static_cast<std::uint64_t>(target))) {
+  if (target < 0 || target > length ||
+      !io->source->seek(io->base + static_cast<std::uint64_t>(target))) {
     errno = EINVAL;
     return -1;
   }
@@ -54,14 +55,15 @@ void InitLibraryOnce() {
 std::uint64_t TrailingTagBytes(ByteSource& source) {
   std::uint64_t end = source.size();
   std::uint8_t tail[128];
-  if (end >= 128 && source.readAt(end - 128, tail, 128) == 128 && std::memcmp(tail, "TAG", 3) == 0) {
+  if (end >= 128 && source.readAt(end - 128, tail, 128) == 128 &&
+      std::memcmp(tail, "TAG", 3) == 0) {
     end -= 128;
   }
   std::uint8_t footer[32];
   if (end >= 32 && source.readAt(end - 32, footer, 32) == 32 &&
       std::memcmp(footer, "APETAGEX", 8) == 0) {
-    const std::uint64_t apeSize = footer[12] | (footer[13] << 8) | (footer[14] << 16) |
-                                  (std::uint64_t{footer[15]} << 24);
+    const std::uint64_t apeSize =
+        footer[12] | (footer[13] << 8) | (footer[14] << 16) | (std::uint64_t{footer[15]} << 24);
     const bool hasHeader = (footer[23] & 0x80) != 0;
     end -= std::min<std::uint64_t>(end, apeSize + (hasHeader ? 32 : 0));
   }
@@ -91,7 +93,8 @@ class MpegDecoder final : public Decoder {
     if (handle_ == nullptr) {
       return false;
     }
-    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT, 0.0);
+    mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS | MPG123_FORCE_FLOAT,
+                 0.0);
     // Damage in the middle of a file is skipped over, up to this much of it.
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, kResyncLimit, 0.0);
     mpg123_format_none(handle_);
@@ -172,7 +175,8 @@ class MpegDecoder final : public Decoder {
       return;
     }
     const double seconds = static_cast<double>(frames) * samplesPerFrame / format_.rate;
-    bitRateKbps_ = static_cast<std::uint32_t>(static_cast<double>(audioBytes_) * 8.0 / seconds / 1000.0 + 0.5);
+    bitRateKbps_ =
+        static_cast<std::uint32_t>(static_cast<double>(audioBytes_) * 8.0 / seconds / 1000.0 + 0.5);
   }
 
   std::unique_ptr<ByteSource> source_;
@@ -193,7 +197,8 @@ std::unique_ptr<Decoder> OpenMpegDecoder(std::unique_ptr<ByteSource>& source) {
   if (tag >= source->size()) {
     return nullptr;
   }
-  std::vector<std::uint8_t> window(static_cast<std::size_t>(std::min<std::uint64_t>(kProbeWindow, source->size() - tag)));
+  std::vector<std::uint8_t> window(
+      static_cast<std::size_t>(std::min<std::uint64_t>(kProbeWindow, source->size() - tag)));
   window.resize(source->readAt(tag, window.data(), window.size()));
   const bool wholeFile = tag + window.size() >= source->size();
   const auto start = FindMpegFrames(window.data(), window.size(), wholeFile);

@@ -11,7 +11,9 @@ namespace tonaro::audiolib {
 
 namespace {
 
-sf_count_t IoSize(void* handle) { return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->size()); }
+sf_count_t IoSize(void* handle) {
+  return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->size());
+}
 
 sf_count_t IoSeek(sf_count_t offset, int whence, void* handle) {
   auto* source = static_cast<ByteSource*>(handle);
@@ -31,12 +33,15 @@ sf_count_t IoRead(void* out, sf_count_t count, void* handle) {
   if (count <= 0) {
     return 0;
   }
-  return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->read(out, static_cast<std::size_t>(count)));
+  return static_cast<sf_count_t>(
+      static_cast<ByteSource*>(handle)->read(out, static_cast<std::size_t>(count)));
 }
 
 sf_count_t IoWrite(const void*, sf_count_t, void*) { return 0; }
 
-sf_count_t IoTell(void* handle) { return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->tell()); }
+sf_count_t IoTell(void* handle) {
+  return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->tell());
+}
 
 std::uint32_t ReadLe32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
@@ -78,7 +83,8 @@ class SndfileDecoder final : public Decoder {
     }
     if (lengthFrames_ > 0) {
       const double seconds = static_cast<double>(lengthFrames_) / format_.rate;
-      bitRateKbps_ = static_cast<std::uint32_t>(static_cast<double>(audioBytes) * 8.0 / seconds / 1000.0 + 0.5);
+      bitRateKbps_ = static_cast<std::uint32_t>(
+          static_cast<double>(audioBytes) * 8.0 / seconds / 1000.0 + 0.5);
     }
     return true;
   }

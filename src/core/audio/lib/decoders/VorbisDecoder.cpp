@@ -91,7 +91,8 @@ class VorbisDecoder final : public Decoder {
       }
       float** pcm = nullptr;
       int link = 0;
-      const long got = ov_read_float(&file_, &pcm, static_cast<int>(std::min<std::size_t>(maxFrames, 4096)), &link);
+      const long got = ov_read_float(
+          &file_, &pcm, static_cast<int>(std::min<std::size_t>(maxFrames, 4096)), &link);
       if (got == OV_HOLE) {
         ++holes;
         continue;
@@ -163,7 +164,8 @@ class VorbisDecoder final : public Decoder {
     for (int i = 0; i < file_.links; ++i) {
       audioBytes -= static_cast<double>(file_.dataoffsets[i] - file_.offsets[i]);
     }
-    bitRateKbps_ = static_cast<std::uint32_t>(std::max(0.0, audioBytes * 8.0 / seconds / 1000.0 + 0.5));
+    bitRateKbps_ =
+        static_cast<std::uint32_t>(std::max(0.0, audioBytes * 8.0 / seconds / 1000.0 + 0.5));
   }
 
   std::unique_ptr<ByteSource> source_;

@@ -40,7 +40,8 @@ std::size_t ByteFifo::pop(char* out, std::size_t max) {
   changed_.wait(lock, [&] { return aborted_ || finished_ || size_ > 0 || atBorder(); });
   if (aborted_) return 0;
   std::size_t limit = max;
-  if (!borders_.empty()) limit = static_cast<std::size_t>(std::min<std::uint64_t>(max, borders_.front() - popped_));
+  if (!borders_.empty())
+    limit = static_cast<std::size_t>(std::min<std::uint64_t>(max, borders_.front() - popped_));
   std::size_t done = 0;
   while (done < limit && size_ > 0) {
     const std::size_t n = std::min({limit - done, size_, ring_.size() - head_});

@@ -50,8 +50,8 @@ class ByteFifo {
   std::vector<char> ring_;
   std::size_t head_ = 0;  // next byte to read
   std::size_t size_ = 0;
-  std::uint64_t pushed_ = 0;  // bytes ever queued
-  std::uint64_t popped_ = 0;  // bytes ever taken
+  std::uint64_t pushed_ = 0;           // bytes ever queued
+  std::uint64_t popped_ = 0;           // bytes ever taken
   std::deque<std::uint64_t> borders_;  // byte counts at which a segment ends
   std::uint64_t segmentStart_ = 0;     // pushed_ at the last border
   std::uint64_t segments_ = 0;         // borders ever made

@@ -89,9 +89,11 @@ bool HttpSource::sleepUnlessStopped(std::chrono::milliseconds time) {
   const Clock::time_point until = Clock::now() + time;
   // The multi handle has no transfer now; stop() wakes its poll at once.
   while (!stopping_) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) return true;
-    if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(left), nullptr) != CURLM_OK) return false;
+    if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(left), nullptr) != CURLM_OK)
+      return false;
   }
   return false;
 }
@@ -121,10 +123,12 @@ bool HttpSource::transfer() {
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.list);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tonaro");
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(options_.connectTimeout.count()));
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.extraCaFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.extraCaFile.c_str());
+  if (!options_.extraCaFile.empty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, options_.extraCaFile.c_str());
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &HttpCallbacks::header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &HttpCallbacks::write);
@@ -160,7 +164,8 @@ bool HttpSource::onWrite(const char* data, std::size_t size) {
   if (stopping_) return false;
   bodySeen_ = true;
   curl_off_t length = -1;
-  if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) {
+  if (curl_easy_getinfo(static_cast<CURL*>(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) !=
+      CURLE_OK) {
     length = -1;
   }
   const bool ok = sink_.onBody(data, size, static_cast<long long>(length));
@@ -191,6 +196,5 @@ bool HttpSource::keepGoing() {
   }
   return now - connected_ <= options_.firstAudioTimeout;
 }
-
 
 }  // namespace tonaro::audiolib

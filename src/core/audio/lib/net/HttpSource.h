@@ -92,9 +92,9 @@ class HttpSource {
   Clock::time_point started_;
   Clock::time_point connected_;
   bool isConnected_ = false;
-  bool refused_ = false;    // the sink said no to what came (download thread)
-  bool resuming_ = false;   // this connection follows a drop (download thread)
-  bool bodySeen_ = false;   // this connection has brought body bytes (download thread)
+  bool refused_ = false;   // the sink said no to what came (download thread)
+  bool resuming_ = false;  // this connection follows a drop (download thread)
+  bool bodySeen_ = false;  // this connection has brought body bytes (download thread)
   std::atomic<Clock::rep> lastData_{0};
   std::thread thread_;
 };

@@ -63,7 +63,8 @@ void DecodeMpegStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
   for (;;) {
     const std::size_t n = in.read(bytes.data(), bytes.size());
     if (n == 0) return;
-    if (mpg123_feed(h.get(), reinterpret_cast<const unsigned char*>(bytes.data()), n) != MPG123_OK) return;
+    if (mpg123_feed(h.get(), reinterpret_cast<const unsigned char*>(bytes.data()), n) != MPG123_OK)
+      return;
     for (;;) {
       off_t frameNumber = 0;
       unsigned char* audio = nullptr;
@@ -89,7 +90,8 @@ void DecodeMpegStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
         facts = FactsOf(h.get(), byteLength);
         haveFacts = true;
       }
-      const std::size_t frames = audioBytes / (sizeof(float) * static_cast<std::size_t>(format.channels));
+      const std::size_t frames =
+          audioBytes / (sizeof(float) * static_cast<std::size_t>(format.channels));
       if (!out.deliver(format, reinterpret_cast<const float*>(audio), frames, facts)) return;
     }
   }

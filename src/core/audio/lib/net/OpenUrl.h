@@ -15,7 +15,7 @@ namespace tonaro::audiolib {
 
 struct UrlOptions {
   bool wantMetadata = false;  // send "Icy-MetaData: 1"
-  std::string extraCaFile;    // extra CA certificate file to trust (tests); empty: system store only
+  std::string extraCaFile;  // extra CA certificate file to trust (tests); empty: system store only
   // A live stream that drops is connected again after each of these waits
   // in turn (the gap plays as silence) before it ends; empty: it ends at once.
   std::vector<std::chrono::milliseconds> reconnectWaits{std::chrono::milliseconds(500),

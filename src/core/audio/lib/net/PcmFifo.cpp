@@ -36,7 +36,8 @@ ReadResult PcmFifo::pop(float* out, std::size_t maxFrames) {
   const SourceFormat format = chunks_.front().format;
   const auto channels = static_cast<std::size_t>(format.channels);
   while (result.frames < maxFrames && !chunks_.empty() &&
-         chunks_.front().format.rate == format.rate && chunks_.front().format.channels == format.channels) {
+         chunks_.front().format.rate == format.rate &&
+         chunks_.front().format.channels == format.channels) {
     Chunk& chunk = chunks_.front();
     const std::size_t available = (chunk.samples.size() - chunk.used) / channels;
     const std::size_t n = std::min(available, maxFrames - result.frames);

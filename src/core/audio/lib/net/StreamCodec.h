@@ -23,7 +23,7 @@ class ByteStream {
 };
 
 struct StreamFacts {
-  std::uint32_t nominalKbps = 0;  // what the codec says of the stream; 0 unknown
+  std::uint32_t nominalKbps = 0;   // what the codec says of the stream; 0 unknown
   std::int64_t lengthFrames = -1;  // -1 unknown
 };
 

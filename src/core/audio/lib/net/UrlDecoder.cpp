@@ -118,7 +118,8 @@ std::chrono::steady_clock::duration UrlDecoder::starvedFor() const {
   if (emptySince == 0) return Clock::duration::zero();
   // A paused channel asks for nothing: that is no starving.
   const Clock::time_point now = Clock::now();
-  if (now - Clock::time_point(Clock::duration(lastRead_.load())) > kStillAsking) return Clock::duration::zero();
+  if (now - Clock::time_point(Clock::duration(lastRead_.load())) > kStillAsking)
+    return Clock::duration::zero();
   return now - Clock::time_point(Clock::duration(emptySince));
 }
 
@@ -181,7 +182,9 @@ HttpSink::Lost UrlDecoder::onConnectionLost() {
   // them, or has passed the border just made, or has given up. One that
   // brought no bytes (refused, 404) leaves nothing to wait for.
   if (next != resumeSegment_) {
-    const auto judged = [&] { return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_; };
+    const auto judged = [&] {
+      return (playable_ && !reconnecting_) || segment_ >= next || decoderDone_;
+    };
     stateChanged_.wait_for(lock, kOpenBackstop, judged);
   }
   Lost lost;
@@ -202,7 +205,8 @@ void UrlDecoder::onFinished() {
   markFirstBlockDone();  // no block will come any more
 }
 
-bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) {
+bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t frames,
+                         const StreamFacts& facts) {
   nominalKbps_ = facts.nominalKbps;
   if (!playable_) length_ = facts.lengthFrames;
   if (!pcm_.push(format, samples, frames)) return false;

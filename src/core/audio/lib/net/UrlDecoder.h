@@ -58,7 +58,8 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   std::chrono::steady_clock::duration starvedFor() const override;
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
-  bool deliver(SourceFormat format, const float* samples, std::size_t frames, const StreamFacts& facts) override;
+  bool deliver(SourceFormat format, const float* samples, std::size_t frames,
+               const StreamFacts& facts) override;
   void songChanged(const std::string& song) override;
 
   void decodeStream();

@@ -12,7 +12,8 @@ namespace {
 constexpr int kReadFrames = 4096;
 
 std::size_t ReadBytes(void* out, std::size_t size, std::size_t count, void* source) {
-  return static_cast<ByteStream*>(source)->read(static_cast<char*>(out), size * count) / (size ? size : 1);
+  return static_cast<ByteStream*>(source)->read(static_cast<char*>(out), size * count) /
+         (size ? size : 1);
 }
 
 // A network stream cannot seek: no seek or tell, as vorbisfile's stream-only
@@ -21,7 +22,8 @@ constexpr ov_callbacks kStreamOnly = {ReadBytes, nullptr, nullptr, nullptr};
 
 StreamFacts FactsOf(const vorbis_info& info, std::int64_t byteLength) {
   StreamFacts facts;
-  if (info.bitrate_nominal > 0) facts.nominalKbps = static_cast<std::uint32_t>(info.bitrate_nominal / 1000);
+  if (info.bitrate_nominal > 0)
+    facts.nominalKbps = static_cast<std::uint32_t>(info.bitrate_nominal / 1000);
   if (byteLength > 0 && info.bitrate_nominal > 0) {
     facts.lengthFrames = byteLength * 8 * info.rate / info.bitrate_nominal;
   }
@@ -71,7 +73,9 @@ void DecodeVorbisStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
       if (!song.empty()) out.songChanged(song);
     }
     const SourceFormat format{static_cast<int>(info->rate), channels};
-    if (!out.deliver(format, interleaved.data(), static_cast<std::size_t>(frames), FactsOf(*info, byteLength))) break;
+    if (!out.deliver(format, interleaved.data(), static_cast<std::size_t>(frames),
+                     FactsOf(*info, byteLength)))
+      break;
   }
   ov_clear(&vf);
 }

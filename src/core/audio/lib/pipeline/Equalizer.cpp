@@ -28,7 +28,8 @@ bool PeakingBand::setParameters(const ParamEqParameters& params) {
   const double amplitude = std::pow(10.0, params_.gainDb / 40.0);
   const double omega = 2.0 * std::numbers::pi * params_.centerHz / rate_;
   const double octaves = params_.bandwidthSemitones / 12.0;
-  const double alpha = std::sin(omega) * std::sinh(std::numbers::ln2 / 2.0 * octaves * omega / std::sin(omega));
+  const double alpha =
+      std::sin(omega) * std::sinh(std::numbers::ln2 / 2.0 * octaves * omega / std::sin(omega));
   const double a0 = 1.0 + alpha / amplitude;
   b0_ = (1.0 + alpha * amplitude) / a0;
   b1_ = -2.0 * std::cos(omega) / a0;

@@ -15,7 +15,8 @@ namespace tonaro::audiolib {
 
 class FrameRing {
  public:
-  explicit FrameRing(std::size_t capacityFrames) : samples_(capacityFrames * 2), capacity_(capacityFrames) {}
+  explicit FrameRing(std::size_t capacityFrames)
+      : samples_(capacityFrames * 2), capacity_(capacityFrames) {}
 
   std::size_t capacity() const { return capacity_; }
 
@@ -40,7 +41,8 @@ class FrameRing {
 
   // Either side: frames queued.
   std::size_t size() const {
-    return static_cast<std::size_t>(head_.load(std::memory_order_acquire) - tail_.load(std::memory_order_acquire));
+    return static_cast<std::size_t>(head_.load(std::memory_order_acquire) -
+                                    tail_.load(std::memory_order_acquire));
   }
 
   // Consumer: hands up to `frames` queued frames to `use(const float*, count)`

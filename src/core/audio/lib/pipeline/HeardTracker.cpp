@@ -23,8 +23,9 @@ void HeardTracker::record(const float* stereo, std::size_t frames) {
     frames -= count;
     if (intoBlock + count == kBlockFrames) {
       const std::uint64_t block = blockFrame_ / kBlockFrames - 1;
-      blocks_[block % kBlocks].store(((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
-                                     std::memory_order_release);
+      blocks_[block % kBlocks].store(
+          ((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
+          std::memory_order_release);
       blockLeft_ = blockRight_ = 0.0f;
     }
   }
@@ -35,8 +36,9 @@ void HeardTracker::publishBlock() {
     return;
   }
   const std::uint64_t block = blockFrame_ / kBlockFrames;
-  blocks_[block % kBlocks].store(((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
-                                 std::memory_order_release);
+  blocks_[block % kBlocks].store(
+      ((block + 1) << 32) | (ToLevel(blockRight_) << 16) | ToLevel(blockLeft_),
+      std::memory_order_release);
 }
 
 void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames,
@@ -49,14 +51,18 @@ void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs, std::size
     clearChunks();  // nothing of earlier callbacks is left to hear
   } else {
     for (std::size_t i = older_.size() - 1; i > 0; --i) {
-      older_[i].taken.store(older_[i - 1].taken.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[i].taken.store(older_[i - 1].taken.load(std::memory_order_relaxed),
+                            std::memory_order_relaxed);
       older_[i].callbackNs.store(older_[i - 1].callbackNs.load(std::memory_order_relaxed),
                                  std::memory_order_relaxed);
-      older_[i].ahead.store(older_[i - 1].ahead.load(std::memory_order_relaxed), std::memory_order_relaxed);
-      older_[i].frames.store(older_[i - 1].frames.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[i].ahead.store(older_[i - 1].ahead.load(std::memory_order_relaxed),
+                            std::memory_order_relaxed);
+      older_[i].frames.store(older_[i - 1].frames.load(std::memory_order_relaxed),
+                             std::memory_order_relaxed);
     }
     older_[0].taken.store(lastTaken_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    older_[0].callbackNs.store(lastCallbackNs_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    older_[0].callbackNs.store(lastCallbackNs_.load(std::memory_order_relaxed),
+                               std::memory_order_relaxed);
     older_[0].ahead.store(lastAhead_.load(std::memory_order_relaxed), std::memory_order_relaxed);
     older_[0].frames.store(lastChunk_, std::memory_order_relaxed);
   }
@@ -77,8 +83,10 @@ void HeardTracker::clearChunks() {
 namespace {
 // Frames of a chunk still to be heard at `nowNs`: it plays out after the
 // `ahead` frames in front of it, its channel's frames at its end.
-double StillQueued(std::int64_t nowNs, std::int64_t callbackNs, double ahead, double frames, int rate) {
-  const double elapsedFrames = static_cast<double>(std::max<std::int64_t>(0, nowNs - callbackNs)) * rate / 1e9;
+double StillQueued(std::int64_t nowNs, std::int64_t callbackNs, double ahead, double frames,
+                   int rate) {
+  const double elapsedFrames =
+      static_cast<double>(std::max<std::int64_t>(0, nowNs - callbackNs)) * rate / 1e9;
   return std::max(0.0, ahead + frames - elapsedFrames);
 }
 }  // namespace
@@ -100,9 +108,10 @@ std::uint64_t HeardTracker::heard(std::int64_t nowNs, std::size_t deviceFrames, 
       for (const auto& chunk : older_) {
         const auto chunkTaken = static_cast<double>(chunk.taken.load(std::memory_order_relaxed));
         olderQueued += std::min(
-            chunkTaken, StillQueued(nowNs, chunk.callbackNs.load(std::memory_order_relaxed),
-                                    static_cast<double>(chunk.ahead.load(std::memory_order_relaxed)),
-                                    static_cast<double>(chunk.frames.load(std::memory_order_relaxed)), rate));
+            chunkTaken,
+            StillQueued(nowNs, chunk.callbackNs.load(std::memory_order_relaxed),
+                        static_cast<double>(chunk.ahead.load(std::memory_order_relaxed)),
+                        static_cast<double>(chunk.frames.load(std::memory_order_relaxed)), rate));
       }
     }
     std::atomic_thread_fence(std::memory_order_acquire);

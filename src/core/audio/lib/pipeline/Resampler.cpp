@@ -28,8 +28,8 @@ void Resampler::process(const float* in, std::size_t frames, std::vector<float>&
     out.resize(start + room * 2);
     std::size_t used = 0;
     std::size_t made = 0;
-    soxr_process(soxr_, frames == 0 ? nullptr : in + offset * 2, frames - offset, &used, out.data() + start,
-                 room, &made);
+    soxr_process(soxr_, frames == 0 ? nullptr : in + offset * 2, frames - offset, &used,
+                 out.data() + start, room, &made);
     out.resize(start + made * 2);
     offset += used;
     if (frames == 0) {

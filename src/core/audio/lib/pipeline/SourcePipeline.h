@@ -33,7 +33,8 @@ class SourcePipeline {
   bool seek(std::uint64_t outputFrame);
 
  private:
-  void convert(const float* in, std::size_t frames, const SourceFormat& format, std::vector<float>& out);
+  void convert(const float* in, std::size_t frames, const SourceFormat& format,
+               std::vector<float>& out);
   void finish(std::vector<float>& out);
 
   std::unique_ptr<Decoder> decoder_;
