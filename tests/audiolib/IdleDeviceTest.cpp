@@ -36,11 +36,8 @@ class IdleDeviceTest : public ::testing::Test {
   }
 
   AudioHandle Open(double seconds, const std::string& name) {
-    testsupport::SineSpec sine;
-    sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
-    const std::string path = dir.File(name);
-    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-    return lib.StreamCreateFile(false, path, 0, 0, kFlags);
+    return lib.StreamCreateFile(false, testsupport::WriteToneWav(dir.File(name), seconds), 0, 0,
+                                kFlags);
   }
 
   bool Suspends() {

@@ -40,12 +40,7 @@ void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); 
 class ToneFiles {
  public:
   std::string Wav(double seconds, double amplitude = 0.5, const std::string& name = "tone.wav") {
-    testsupport::SineSpec sine;
-    sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
-    sine.amplitude = amplitude;
-    const std::string path = dir.File(name);
-    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
-    return path;
+    return testsupport::WriteToneWav(dir.File(name), seconds, amplitude);
   }
 
   std::string Mod(const std::string& name) {

@@ -30,11 +30,9 @@ class MisbehavingOutputTest : public ::testing::Test {
  protected:
   AudioHandle Open(testsupport::HandClockLibrary& device, double seconds,
                    int format = SF_FORMAT_PCM_16) {
-    testsupport::SineSpec sine;
-    sine.frames = static_cast<std::int64_t>(seconds * sine.rate);
     const std::string path = dir.File("tone" + std::to_string(++files) + ".wav");
-    EXPECT_TRUE(testsupport::WriteSineSndfile(path, sine, SF_FORMAT_WAV | format));
-    return device->StreamCreateFile(false, path, 0, 0, kFlags);
+    return device->StreamCreateFile(false, testsupport::WriteToneWav(path, seconds, 0.5, format), 0,
+                                    0, kFlags);
   }
   static std::uint64_t Frames(testsupport::HandClockLibrary& device, AudioHandle h) {
     return device->ChannelGetPosition(h) / 4;

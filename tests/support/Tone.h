@@ -40,4 +40,10 @@ const SndfilePathApi& SndfilePath();
 // failure.
 bool WriteSineSndfile(const std::string& path, const SineSpec& sine, int format);
 
+// A stereo 1 kHz tone of `seconds` at `amplitude`, written to `path` in the
+// WAV format `subformat` (16-bit PCM unless told otherwise); returns `path`,
+// with a test failure added when it cannot be written.
+std::string WriteToneWav(const std::string& path, double seconds, double amplitude = 0.5,
+                         int subformat = SF_FORMAT_PCM_16);
+
 }  // namespace tonaro::testsupport
