@@ -30,11 +30,12 @@ QApplication& App() {
 constexpr int kFiles = 10000;
 
 // 100 albums of 100 tracks, with a cover beside each (not playable).
+// Removed with everything in it when the program ends.
 const QTemporaryDir& Music() {
-  static QTemporaryDir* dir = [] {
-    auto* made = new QTemporaryDir;
+  static QTemporaryDir dir;
+  static const bool filled = [] {
     for (int album = 0; album < kFiles / 100; ++album) {
-      const QString folder = QDir(made->path()).filePath(QStringLiteral("Album %1").arg(album));
+      const QString folder = QDir(dir.path()).filePath(QStringLiteral("Album %1").arg(album));
       QDir().mkpath(folder);
       QFile(QDir(folder).filePath("cover.jpg")).open(QIODevice::WriteOnly);
       for (int track = 0; track < 100; ++track) {
@@ -42,9 +43,10 @@ const QTemporaryDir& Music() {
             .open(QIODevice::WriteOnly);
       }
     }
-    return made;
+    return true;
   }();
-  return *dir;
+  Q_UNUSED(filled);
+  return dir;
 }
 
 void Drop(QWidget& target, const QMimeData& data) {
