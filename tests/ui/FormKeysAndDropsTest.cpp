@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -310,6 +311,45 @@ TEST_F(FormKeysTest, AHeldSpaceActsOnceAndHeldArrowsRepeat) {
     QApplication::sendEvent(target, &press);
   }
   EXPECT_EQ(w.form->TrackVol->value(), 93);
+}
+
+// The timers sleep while nothing they show changes; a key, a drop and a drag
+// of the seek bar wake them as a click does.
+TEST_F(FormKeysTest, KeysDropsAndSeekDragsWakeTheSleepingTimers) {
+  World w(Begin::Playing);
+  const auto asleep = [&] {
+    for (QTimer* timer : {w.form->Timer_Stat, w.form->TimerDisplay, w.form->TimerVU}) timer->stop();
+  };
+  const auto awake = [&] {
+    return w.form->Timer_Stat->isActive() && w.form->TimerDisplay->isActive() &&
+           w.form->TimerVU->isActive();
+  };
+  asleep();
+  QTest::keyClick(w.form->btnStart, Qt::Key_Space);
+  EXPECT_TRUE(awake()) << "key";
+
+  asleep();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(w.Song("d.mp3"))});
+  const QPoint at = w.form->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.form.get(), &enter);
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.form.get(), &drop);
+  EXPECT_EQ(w.form->player().Count(), 4);
+  EXPECT_TRUE(awake()) << "drop";
+
+  QWidget* bar = w.form->ImageTrackPos;
+  const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(x, 5), bar->mapToGlobal(QPointF(x, 5)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &event);
+  };
+  mouse(QEvent::MouseButtonPress, 10, Qt::LeftButton, Qt::LeftButton);
+  mouse(QEvent::MouseMove, 100, Qt::NoButton, Qt::LeftButton);
+  asleep();
+  mouse(QEvent::MouseButtonRelease, 100, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(awake()) << "seek-bar release";
 }
 
 // Keys typed into another window (a menu open over the window) stay there.
