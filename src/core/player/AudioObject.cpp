@@ -42,9 +42,17 @@ void TAudioObject::OpenArgument(const std::string& Argument) {
 }
 
 void TAudioObject::AddFiles(const std::vector<std::string>& FileNames) {
+  AddNames(FileNames, false);
+}
+
+void TAudioObject::AddDropped(const std::vector<std::string>& FileNames) {
+  AddNames(FileNames, true);
+}
+
+void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyAddress) {
   const int countBefore = Count();
   for (const std::string& name : FileNames) {
-    if (IsPlayableFile(name)) {
+    if (IsPlayableFile(name) || (anyAddress && platform::HasNetworkPrefix(name))) {
       FPlaylist.Add(name, GetTitle(name));
     } else {
       ReadListFile(name, false);

@@ -28,6 +28,10 @@ class TAudioObject : public TAudioEngine {
   // FileNames, then plays the first entry added. Adding nothing changes
   // nothing (index kept, nothing starts).
   void AddFiles(const std::vector<std::string>& FileNames);
+  // AddFiles for names dropped on the window: an http, https or ftp address
+  // is added and played whatever its extension (a station's address usually
+  // has none). The command line and the dialogs keep the extension rule.
+  void AddDropped(const std::vector<std::string>& FileNames);
   // Reads a ".pls" or ".m3u" list (extension without letter case); Clear
   // replaces the playlist. A replacing load puts the index before the first
   // entry so that the next step starts the new list's first entry.
@@ -57,6 +61,7 @@ class TAudioObject : public TAudioEngine {
   // Hands the file to the matching list reader; false when its extension
   // names no list format (nothing was read).
   bool ReadListFile(const std::string& FileName, bool Clear);
+  void AddNames(const std::vector<std::string>& FileNames, bool anyAddress);
   void PlayCurrent();
 
   TPlaylist FPlaylist;

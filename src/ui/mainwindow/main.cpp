@@ -73,6 +73,9 @@ TFormPlayer::TFormPlayer(AudioLibrary& library, const std::vector<std::string>& 
   CreateComponents();
   CreateMenus();
   CreateTimers();
+  FKeys = new KeyCommandFilter(this, [this](KeyCommand command) { KeyCommandPressed(command); });
+  FKeys->Watch(this);
+  setAcceptDrops(true);
   FormCreate(library, arguments);
 }
 
@@ -117,6 +120,9 @@ void TFormPlayer::CreateComponents() {
   ImageTrackPos->setObjectName(QStringLiteral("ImageTrackPos"));
   connect(ImageTrackPos, &SeekBar::pressed, this, [this](int x, int width, Qt::MouseButton) {
     RunCommand([this, x, width] { ImageTrackPosMouseDown(x, width); });
+  });
+  connect(ImageTrackPos, &SeekBar::dragReleased, this, [this](int x, int width) {
+    RunCommand([this, x, width] { ImageTrackPosMouseUp(x, width); });
   });
 
   SB = new StatusBar(this);
@@ -265,6 +271,7 @@ ListPane* TFormPlayer::EnsureListPane() {
   connect(ListBox, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { PopupMenu1->popup(ListBox->viewport()->mapToGlobal(pos)); });
   if (isVisible()) ListaPanel->show();
+  FKeys->Watch(ListaPanel);
   RefreshList();
   return ListaPanel;
 }

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "audio/AudioLibrary.h"
+#include "mainwindow/KeyCommands.h"
 #include "player/AudioObject.h"
 #include "rules/DisplayRules.h"
 
 class QAction;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QPushButton;
 class QSlider;
 class QTimer;
@@ -125,6 +127,17 @@ class TFormPlayer : public QWidget {
   void RefreshList();
   void Malipanel1Click();
   void ReprodukujsaTonaroWindowsExplorer1Click();
+  // Keys and drops (FormKeysAndDrops.cpp). A key runs the handler of the
+  // button or menu item it stands for; Left/Right seek by kSeekStepMs.
+  void KeyCommandPressed(KeyCommand command);
+  void PlayPauseKeyPress();
+  void SeekBy(std::int32_t deltaMs);
+  static constexpr std::int32_t kSeekStepMs = 5000;
+  // Files, folders and addresses dropped on the window, added as "Otvori"
+  // adds them.
+  void FormDragDrop(const QMimeData& data);
+  // The seek bar let go after a drag: seeks to where it was let go.
+  void ImageTrackPosMouseUp(int x, int width);
 
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
@@ -174,6 +187,9 @@ class TFormPlayer : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void CreateComponents();
@@ -190,6 +206,7 @@ class TFormPlayer : public QWidget {
   void WakeTimers();
   void Connect(QAction* action, void (TFormPlayer::*handler)());
 
+  KeyCommandFilter* FKeys = nullptr;
   std::unique_ptr<UserMessages> FOwnMessages;
   UserMessages* FMessages = nullptr;
   std::unique_ptr<FileDialogs> FOwnDialogs;

@@ -34,7 +34,7 @@ void SeekBar::draw(qint64 lengthMs, qint64 positionMs) {
 }
 
 void SeekBar::render() {
-  extent_ = FillExtent(width(), lengthMs_, positionMs_);
+  extent_ = dragX_ >= 0 ? dragX_ : FillExtent(width(), lengthMs_, positionMs_);
   const bool resized = image_.size() != size();
   if (resized) image_ = QImage(size(), QImage::Format_RGB32);
   const int end = greyEnd();
@@ -67,9 +67,36 @@ void SeekBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
+int SeekBar::ClampedX(const QMouseEvent& event) const {
+  return qBound(0, event.position().toPoint().x(), width());
+}
+
 void SeekBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    dragX_ = ClampedX(*event);
+    dragMoved_ = false;
+  }
   emit pressed(event->position().toPoint().x(), width(), event->button());
   event->accept();
+}
+
+void SeekBar::mouseMoveEvent(QMouseEvent* event) {
+  if (dragX_ < 0 || !(event->buttons() & Qt::LeftButton)) return;
+  const int x = ClampedX(*event);
+  if (x == dragX_) return;
+  dragX_ = x;
+  dragMoved_ = true;
+  render();
+}
+
+void SeekBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || dragX_ < 0) return;
+  const int x = dragX_;
+  const bool moved = dragMoved_;
+  dragX_ = -1;
+  dragMoved_ = false;
+  render();  // back to the position, until the next draw() shows the seek
+  if (moved) emit dragReleased(x, width());
 }
 
 }  // namespace tonaro::ui

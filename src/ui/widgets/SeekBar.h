@@ -13,6 +13,12 @@ namespace tonaro::ui {
 //
 // The widget repaints only when the image actually changed, and then only the columns
 // that changed.
+//
+// Dragged with the left button held, the bar shows the fill up to the mouse (the target)
+// instead of the position, and reports where it was let go; a press without a move
+// reports nothing more. The seek waits for the release: every seek empties the output
+// and restarts the decoder (for a stream, the connection), so seeking while moving
+// would stutter, and a drag is a choice of place, made when it is let go.
 class SeekBar : public QWidget {
   Q_OBJECT
 
@@ -22,7 +28,9 @@ class SeekBar : public QWidget {
   void draw(qint64 lengthMs, qint64 positionMs);
   const QImage& image() const { return image_; }
 
-  // The F of the last draw(), before clipping.
+  bool isDragging() const { return dragX_ >= 0; }
+
+  // The F of the last draw(), before clipping (while dragged: the target's column).
   qint64 fillExtent() const { return extent_; }
 
   // F for a bar `width` pixels wide.
@@ -33,17 +41,26 @@ class SeekBar : public QWidget {
  signals:
   // Any mouse button pressed on the bar: x within the bar, its width, and the button.
   void pressed(int x, int width, Qt::MouseButton button);
+  // The left button let go after a drag: x within the bar (clamped to 0..width), its width.
+  void dragReleased(int x, int width);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // Right edge (exclusive) of the grey fill in the current image, 1 when there is none.
   int greyEnd() const;
   void render();
 
+  int ClampedX(const QMouseEvent& event) const;
+
+  // The target shown while the bar is dragged; -1 when it is not.
+  int dragX_ = -1;
+  bool dragMoved_ = false;
   qint64 lengthMs_ = 0;
   qint64 positionMs_ = 0;
   qint64 extent_ = 0;
