@@ -218,7 +218,9 @@ TEST_F(WatchTest, TheTrackEndHandlerHearsOfAnEndReachedWhilePlaying) {
     engine.CheckTrackEnd();
     engine.CheckTrackEnd();
     EXPECT_EQ(calls, c.calls);
-    if (c.calls > 0) EXPECT_EQ(stateSeen, asFinished);
+    if (c.calls > 0) {
+      EXPECT_EQ(stateSeen, asFinished);
+    }
   }
 }
 

@@ -118,6 +118,8 @@ TEST(ListPaneTest, RowsAndHeaderHoldTheFontAtCommonSizes) {
     pane.setFont(font);
     QListWidget* list = pane.listBox();
     for (const QString& text : texts) list->addItem(text);
+    pane.move(300, 300);                // away from the pointer: no row is drawn hovered
+    list->setFocusPolicy(Qt::NoFocus);  // nor framed as the current row
     pane.show();
     test::Flush();
     const QImage image = test::Grab(list->viewport());

@@ -27,11 +27,15 @@ const QString& TallestText() {
   return text;
 }
 
-// Tall enough for the font's line, and for the ink of accented capitals and
-// descenders, which some fonts draw beyond their own ascent and descent.
+// Tall enough for the font's line, with room for the ink of accented
+// capitals and descenders that some fonts draw beyond their own ascent and
+// descent: the text is centred on its line, so the room goes to both sides.
 int LineHeightFor(const QFont& font) {
   const QFontMetrics metrics(font);
-  return qMax(metrics.height(), metrics.boundingRect(TallestText()).height()) + 2;
+  const QRect ink = metrics.boundingRect(TallestText());  // from the baseline
+  const int above = qMax(0, -ink.top() - metrics.ascent());
+  const int below = qMax(0, ink.bottom() + 1 - metrics.descent());
+  return metrics.height() + 2 * qMax(above, below) + 2;
 }
 
 // Every entry one row of the same height.
