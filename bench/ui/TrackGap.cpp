@@ -119,6 +119,25 @@ int Analyse(const char* path, bool s16) {
   // quiet one, longer than a sine's zero crossing.
   constexpr float kLoud = 0.05f;
   constexpr float kQuiet = 0.01f;
+  const auto ms = [](std::size_t frames) { return 1000.0 * double(frames) / kRate; };
+  // The second tone (660 Hz) begins where 10 ms of sound first hold more
+  // than 11 sign changes; the first (440 Hz) holds about 9.
+  constexpr std::size_t kWindow = kRate / 100;
+  std::size_t secondStart = left.size();
+  for (std::size_t i = 0; i + kWindow < left.size(); i += kWindow / 4) {
+    int changes = 0;
+    bool loud = true;
+    for (std::size_t j = i + 1; j < i + kWindow; ++j) {
+      if ((left[j - 1] < 0) != (left[j] < 0)) ++changes;
+    }
+    for (std::size_t j = i; j < i + kWindow && loud; j += kWindow / 8) {
+      loud = std::fabs(left[j]) > kQuiet || std::fabs(left[j + 1]) > kQuiet;
+    }
+    if (loud && changes > 11) {
+      secondStart = i;
+      break;
+    }
+  }
   std::size_t first = left.size();
   std::size_t last = 0;
   for (std::size_t i = 0; i < left.size(); ++i) {
@@ -127,34 +146,40 @@ int Analyse(const char* path, bool s16) {
       last = i;
     }
   }
-  if (first >= last) {
-    std::printf("no sound in %s\n", path);
+  if (first >= last || secondStart >= left.size()) {
+    std::printf("%s: the two tones were not found\n", path);
     return 1;
   }
-  std::size_t gapStart = first;
-  std::size_t gapLength = 0;
+  // Back from the second tone's first window to its first sound (over its
+  // zero crossings), then back over the silence to the first tone's end.
+  const auto quietRunBefore = [&](std::size_t end) {
+    std::size_t n = 0;
+    while (end - n > first && std::fabs(left[end - n - 1]) < kQuiet) ++n;
+    return n;
+  };
+  std::size_t onset = secondStart;
+  while (onset > first) {
+    const std::size_t run = quietRunBefore(onset);
+    if (run > 2) break;
+    onset -= run == 0 ? 1 : run;
+  }
+  const std::size_t firstEnd = onset - quietRunBefore(onset);
+  // Silences elsewhere (longer than 2 ms) are dropouts of the output.
+  std::size_t dropouts = 0;
+  double dropoutMs = 0;
   for (std::size_t i = first; i <= last;) {
-    if (std::fabs(left[i]) >= kQuiet) {
-      ++i;
-      continue;
-    }
     std::size_t j = i;
     while (j <= last && std::fabs(left[j]) < kQuiet) ++j;
-    if (j - i > gapLength) {
-      gapLength = j - i;
-      gapStart = i;
+    if (j - i > kRate / 500 && !(i <= firstEnd && j >= onset)) {
+      ++dropouts;
+      dropoutMs += ms(j - i);
     }
-    i = j;
+    i = j == i ? i + 1 : j;
   }
-  const auto ms = [](std::size_t frames) { return 1000.0 * double(frames) / kRate; };
-  // A run of one or two samples is a zero crossing, not a gap.
-  if (gapLength <= 2) {
-    std::printf("%s: no silence between the tones; sound for %.1f ms of 2000\n", path,
-                ms(last + 1 - first));
-    return 0;
-  }
-  std::printf("%s: first tone heard %.1f ms, silence between %.1f ms, second tone heard %.1f ms\n",
-              path, ms(gapStart - first), ms(gapLength), ms(last + 1 - gapStart - gapLength));
+  std::printf(
+      "%s: first tone %.1f ms, silence between %.1f ms, second tone %.1f ms; "
+      "%zu dropout(s) elsewhere, %.1f ms\n",
+      path, ms(firstEnd - first), ms(onset - firstEnd), ms(last + 1 - onset), dropouts, dropoutMs);
   return 0;
 }
 

@@ -12,8 +12,8 @@ GAP=$BUILD/bench/ui/track_gap
 SCRATCH=$(mktemp -d)
 cleanup() {
   [ -n "${PARECPID:-}" ] && kill "$PARECPID" 2>/dev/null || true
-  [ -n "${PULSEPID:-}" ] && kill "$PULSEPID" 2>/dev/null || true
-  rm -rf "$SCRATCH"
+  if [ -n "${PULSEPID:-}" ]; then kill "$PULSEPID" 2>/dev/null; wait "$PULSEPID" 2>/dev/null; fi || true
+  [ -n "${KEEP:-}" ] || rm -rf "$SCRATCH"; [ -n "${KEEP:-}" ] && echo "kept $SCRATCH"
 }
 trap cleanup EXIT
 export QT_QPA_PLATFORM=offscreen
@@ -34,11 +34,13 @@ PULSEPID=$!
 export PULSE_SERVER=unix:$SCRATCH/pulse/pulse.sock
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 for run in $(seq "$RUNS"); do
-  parec -d null.monitor --format=float32le --rate=44100 --channels=2 --raw >"$SCRATCH/pulse$run.raw" &
+  parec -d null.monitor --format=float32le --rate=44100 --channels=2 --raw --latency-msec=20 \
+    >"$SCRATCH/pulse$run.raw" &
   PARECPID=$!
   sleep 0.3
   env -u SDL_AUDIODRIVER "$GAP" >/dev/null
-  kill "$PARECPID"; wait "$PARECPID" 2>/dev/null || true
+  sleep 0.5
+  kill -INT "$PARECPID"; wait "$PARECPID" 2>/dev/null || true
   PARECPID=
   "$GAP" --analyse "$SCRATCH/pulse$run.raw"
 done
