@@ -192,6 +192,38 @@ TEST_F(WatchTest, FinishedIsStoppedAgainAndStaysFinished) {
   EXPECT_EQ(lib.CountCalls("ChannelStop"), 1);
 }
 
+// The owner hears of an end reached while playing, once; a source finished
+// again, or one that ends while paused or stopped, is no news.
+TEST_F(WatchTest, TheTrackEndHandlerHearsOfAnEndReachedWhilePlaying) {
+  const struct {
+    const char* name;
+    void (*before)(TAudioEngine&);
+    int calls;
+  } cases[] = {
+      {"playing", [](TAudioEngine&) {}, 1},
+      {"paused", [](TAudioEngine& e) { e.Pause(); }, 0},
+      {"stopped", [](TAudioEngine& e) { e.Stop(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    int stateSeen = 0;
+    engine.SetTrackEndHandler([&] {
+      ++calls;
+      stateSeen = engine.State;
+    });
+    PlayTrack();
+    lib.SetPositionMs(lib.LastChannel(), kTrackMs - 50);
+    c.before(engine);
+    engine.CheckTrackEnd();
+    engine.CheckTrackEnd();
+    EXPECT_EQ(calls, c.calls);
+    if (c.calls > 0) {
+      EXPECT_EQ(stateSeen, asFinished);
+    }
+  }
+}
+
 // --- when WatchTimer runs ------------------------------------------------------
 
 TEST_F(WatchTest, NothingIsWatchedWhileStopped) {

@@ -208,6 +208,57 @@ TEST_F(AudioObjectTest, StepsOnAnEmptyPlaylistDoNothing) {
   EXPECT_EQ(player_->CurrentIndex(), 0);
 }
 
+// Entry 2 of five is current. The index follows its entry; removing the
+// current one leaves it playing and the next step plays the entry that took
+// its place.
+TEST_F(AudioObjectTest, RemovingAnEntryKeepsTheCurrentOne) {
+  const struct {
+    const char* name;
+    int current;
+    int removed;
+    int index;      // the current index afterwards
+    int nextEntry;  // of the original five, what the next step plays
+  } cases[] = {
+      {"above", 2, 0, 1, 3},          {"at", 2, 2, 1, 3},           {"below", 2, 4, 2, 3},
+      {"at, the first", 0, 0, -1, 1}, {"at, the last", 4, 4, 3, 0}, {"outside", 2, 5, 2, 3},
+      {"none selected", 2, -1, 2, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    player_->ClearPlaylist();
+    FillWith(5);
+    std::vector<std::string> five;
+    for (int i = 0; i < 5; ++i) five.push_back(Entry(i));
+    player_->PlayIndex(c.current);
+    const int opens = Opens();
+    player_->RemoveEntry(c.removed);
+    EXPECT_EQ(player_->Count(), c.removed >= 0 && c.removed < 5 ? 4 : 5);
+    EXPECT_EQ(player_->CurrentIndex(), c.index);
+    EXPECT_EQ(player_->FileName, five[c.current]);
+    EXPECT_EQ(player_->State, asPlaying);
+    EXPECT_EQ(Opens(), opens);
+    player_->PlayNext();
+    EXPECT_EQ(player_->FileName, five[c.nextEntry]);
+  }
+}
+
+TEST_F(AudioObjectTest, ClearingThePlaylistKeepsWhatPlaysAndTheNextAddStartsThere) {
+  FillWith(3);
+  player_->PlayIndex(1);
+  const std::string playing = player_->FileName;
+  player_->ClearPlaylist();
+  EXPECT_EQ(player_->Count(), 0);
+  EXPECT_EQ(player_->FileName, playing);
+  EXPECT_EQ(player_->State, asPlaying);
+  const int opens = Opens();
+  player_->PlayNext();
+  player_->PlayPrevious();
+  EXPECT_EQ(Opens(), opens);
+  player_->AddFiles({Song("new.mp3")});
+  EXPECT_EQ(player_->FileName, Song("new.mp3"));
+  EXPECT_EQ(player_->CurrentIndex(), 0);
+}
+
 TEST_F(AudioObjectTest, PlayIndexOutsideThePlaylistIsIgnored) {
   FillWith(3);
   player_->PlayIndex(1);

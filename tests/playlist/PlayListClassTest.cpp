@@ -417,6 +417,51 @@ TEST(ResolvePath, UsesTheListFileAndTheStyle) {
 
 // ---------------------------------------------------------------- PLS writing
 
+// Removing an entry takes its file, title and length together; what is
+// left is written as any list is.
+TEST(PlaylistEdit, DeleteTakesTheWholeEntryAndClearEmpties) {
+  TempFolder dir;
+  WriteFile(dir.File("three.pls"),
+            "[playlist]\nFile1=/m/a.mp3\nTitle1=A\nLength1=11\nFile2=/m/b.mp3\nTitle2=B\n"
+            "Length2=22\nFile3=/m/c.mp3\nTitle3=C\nLength3=33\nNumberOfEntries=3\n");
+  const struct {
+    int index;
+    bool removed;
+    std::vector<std::string> files;
+    std::vector<std::string> titles;
+    std::vector<std::string> lengths;
+  } cases[] = {
+      {0, true, {"/m/b.mp3", "/m/c.mp3"}, {"B", "C"}, {"22", "33"}},
+      {1, true, {"/m/a.mp3", "/m/c.mp3"}, {"A", "C"}, {"11", "33"}},
+      {2, true, {"/m/a.mp3", "/m/b.mp3"}, {"A", "B"}, {"11", "22"}},
+      {-1, false, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}, {"A", "B", "C"}, {"11", "22", "33"}},
+      {3, false, {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}, {"A", "B", "C"}, {"11", "22", "33"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    TPlaylist list = PosixList();
+    ASSERT_TRUE(list.LoadPLS(dir.File("three.pls"), true));
+    EXPECT_EQ(list.Delete(c.index), c.removed);
+    EXPECT_EQ(list.FFiles, c.files);
+    EXPECT_EQ(list.FTitles, c.titles);
+    EXPECT_EQ(list.FLengths, c.lengths);
+  }
+
+  TPlaylist list = PosixList();
+  ASSERT_TRUE(list.LoadPLS(dir.File("three.pls"), true));
+  ASSERT_TRUE(list.Delete(1));
+  ASSERT_TRUE(list.SavePLS(dir.File("two.pls")));
+  EXPECT_EQ(ReadFile(dir.File("two.pls")),
+            "[playlist]\r\n"
+            "File1=/m/a.mp3\r\nTitle1=A\r\nLength1=11\r\n"
+            "File2=/m/c.mp3\r\nTitle2=C\r\nLength2=33\r\n"
+            "NumberOfEntries=2\r\n");
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_TRUE(list.SavePLS(dir.File("none.pls")));
+  EXPECT_EQ(ReadFile(dir.File("none.pls")), "[playlist]\r\nNumberOfEntries=0\r\n");
+}
+
 TEST(PlsSave, NewFileIsExactlyTheKeys) {
   TempFolder dir;
   TPlaylist list = PosixList();

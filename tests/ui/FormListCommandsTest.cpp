@@ -1,5 +1,6 @@
 // The list pane's commands: adding files, the double click, saving and
-// loading lists, clearing the pane and removing a row.
+// loading lists, emptying the playlist and removing an entry; play after a
+// load; the marked row.
 
 #include <QAction>
 #include <QFileInfo>
@@ -137,22 +138,32 @@ TEST_F(FormListCommandsTest, CancellingTheOpenDialogLeavesTheIndicatorsOff) {
   EXPECT_TRUE(messages_.errors.empty());
 }
 
-TEST_F(FormListCommandsTest, AddingAfterClearingThePaneShowsEveryEntryAgain) {
+TEST_F(FormListCommandsTest, EmptyingTheListKeepsWhatPlaysAndLeavesTheStepsNothing) {
   ui::TFormPlayer& form = Shown();
   AddSongs({"a.mp3", "b.mp3"});
   form.Ispraznilistu1->trigger();
   EXPECT_TRUE(Rows().isEmpty());
   EXPECT_EQ(form.ListaPanel->headerText(), "Prazna lista");
-  EXPECT_EQ(form.player().Count(), 2);
+  EXPECT_EQ(form.player().Count(), 0);
+  EXPECT_EQ(Playing(), Path("a.mp3").toStdString());
+  EXPECT_EQ(form.player().State, asPlaying);
 
-  // ">>" still plays the entries the pane no longer shows.
+  const int opens = Opens();
   form.btnSled->click();
-  EXPECT_EQ(Playing(), Path("b.mp3").toStdString());
+  form.btnPred->click();
+  EXPECT_EQ(Opens(), opens);
+  EXPECT_EQ(Playing(), Path("a.mp3").toStdString());
 
+  dialogs_.Answer({Path("empty")});
+  form.Sauvajlistu1->trigger();
+  EXPECT_TRUE(SavedFiles(Path("empty.pls")).empty());
+
+  // The next refill shows only what was added since; the caption no longer
+  // says the list is empty.
   AddSongs({"c.mp3"});
-  EXPECT_EQ(Rows(), QStringList({"a", "b", "c"}));
+  EXPECT_EQ(Rows(), QStringList({"c"}));
   EXPECT_EQ(Playing(), Path("c.mp3").toStdString());
-  EXPECT_EQ(form.ListaPanel->headerText(), "Prazna lista");  // adding leaves the caption
+  EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
 }
 
 TEST_F(FormListCommandsTest, SavedNamesEndInPls) {
@@ -197,17 +208,37 @@ TEST_F(FormListCommandsTest, TheOfferedNameIsSavedInTheListFolder) {
   EXPECT_EQ(SavedFiles(saved), PlaylistFiles());
 }
 
-TEST_F(FormListCommandsTest, ClearingThePaneThenSavingSavesTheWholePlaylist) {
+TEST_F(FormListCommandsTest, ARemovedEntryIsNeitherSteppedToNorSavedNorShownAgain) {
   ui::TFormPlayer& form = Shown();
-  AddSongs({"a.mp3", "b.mp3", "c.mp3"});
+  AddSongs({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
   SelectRow(1);
   form.Ukloninumeru1->trigger();
-  form.Ispraznilistu1->trigger();
-  dialogs_.Answer({Path("all")});
+  EXPECT_EQ(Rows(), QStringList({"a", "c", "d"}));
+  EXPECT_EQ(form.player().Count(), 3);
+
+  std::vector<std::string> stepped;
+  for (int i = 0; i < 3; ++i) {
+    form.btnSled->click();
+    stepped.push_back(Playing());
+  }
+  form.btnPred->click();
+  stepped.push_back(Playing());
+  EXPECT_EQ(stepped,
+            (std::vector<std::string>{Path("c.mp3").toStdString(), Path("d.mp3").toStdString(),
+                                      Path("a.mp3").toStdString(), Path("d.mp3").toStdString()}));
+
+  dialogs_.Answer({Path("kept")});
   form.Sauvajlistu1->trigger();
-  EXPECT_EQ(SavedFiles(Path("all.pls")),
-            (std::vector<std::string>{Path("a.mp3").toStdString(), Path("b.mp3").toStdString(),
-                                      Path("c.mp3").toStdString()}));
+  const std::vector<std::string> kept{Path("a.mp3").toStdString(), Path("c.mp3").toStdString(),
+                                      Path("d.mp3").toStdString()};
+  EXPECT_EQ(SavedFiles(Path("kept.pls")), kept);
+
+  AddSongs({"e.mp3"});
+  EXPECT_EQ(Rows(), QStringList({"a", "c", "d", "e"}));
+  dialogs_.Answer({Path("kept.pls")});
+  form.Uitajlistu1->trigger();
+  EXPECT_EQ(Rows(), QStringList({"a", "c", "d"}));
+  EXPECT_EQ(PlaylistFiles(), kept);
 }
 
 TEST_F(FormListCommandsTest, CancellingTheSaveDialogWritesNothing) {
@@ -338,7 +369,6 @@ TEST_F(FormListCommandsTest, LoadingThreeEntriesOverTenShowsExactlyThree) {
 TEST_F(FormListCommandsTest, LoadingANonListFileShowsThePlaylistAgain) {
   ui::TFormPlayer& form = Shown();
   AddSongs({"a.mp3", "b.mp3"});
-  form.Ispraznilistu1->trigger();
   QFile notes(Path("notes.txt"));
   ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
   notes.write("File1=elsewhere.mp3\n");
@@ -365,7 +395,6 @@ TEST_F(FormListCommandsTest, AListThatCannotBeOpenedIsReportedAndThePaneRefilled
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chosen.toStdString());
     messages_.errors.clear();
-    form.Ispraznilistu1->trigger();
     dialogs_.Answer({c.chosen});
     form.Uitajlistu1->trigger();
     ASSERT_EQ(messages_.errors.size(), 1u);
@@ -374,21 +403,20 @@ TEST_F(FormListCommandsTest, AListThatCannotBeOpenedIsReportedAndThePaneRefilled
                   QString::fromStdString(std::system_category().message(c.error)) + ".");
     EXPECT_EQ(form.player().Count(), 2);
     EXPECT_EQ(Rows(), QStringList({"a", "b"}));
-    EXPECT_EQ(form.ListaPanel->headerText(), "Prazna lista");
+    EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
   }
 }
 
 TEST_F(FormListCommandsTest, CancellingTheLoadDialogChangesNothing) {
   ui::TFormPlayer& form = Shown();
   AddSongs({"a.mp3"});
-  form.Ispraznilistu1->trigger();
   form.Uitajlistu1->trigger();
-  EXPECT_TRUE(Rows().isEmpty());
-  EXPECT_EQ(form.ListaPanel->headerText(), "Prazna lista");
+  EXPECT_EQ(Rows(), QStringList({"a"}));
+  EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
   EXPECT_EQ(form.player().Count(), 1);
 }
 
-TEST_F(FormListCommandsTest, ADoubleClickedRowPlaysItsOwnEntryAfterARemoval) {
+TEST_F(FormListCommandsTest, ADoubleClickedRowPlaysTheEntryItShowsAfterARemoval) {
   ui::TFormPlayer& form = Shown();
   AddSongs({"A.mp3", "B.mp3", "C.mp3", "D.mp3"});
   form.btnStop->click();
@@ -396,25 +424,54 @@ TEST_F(FormListCommandsTest, ADoubleClickedRowPlaysItsOwnEntryAfterARemoval) {
   form.Ukloninumeru1->trigger();
   EXPECT_EQ(Rows(), QStringList({"A", "C", "D"}));
   EXPECT_TRUE(form.ListBox->selectedItems().isEmpty());
-  EXPECT_EQ(form.player().Count(), 4);  // the playlist keeps 'B'
 
-  form.btnStop->click();
   ASSERT_TRUE(BusyOff());
   DoubleClickRow(1);
   EXPECT_EQ(Playing(), Path("C.mp3").toStdString());
   EXPECT_EQ(form.player().State, asPlaying);
   EXPECT_TRUE(BusyOn());
-  // The steps go through the whole playlist, 'B' included.
   form.btnPred->click();
-  EXPECT_EQ(Playing(), Path("B.mp3").toStdString());
+  EXPECT_EQ(Playing(), Path("A.mp3").toStdString());
   DoubleClickRow(2);
   EXPECT_EQ(Playing(), Path("D.mp3").toStdString());
+}
 
-  // The next refill shows every entry again.
-  AddSongs({"E.mp3"});
-  EXPECT_EQ(Rows(), QStringList({"A", "B", "C", "D", "E"}));
-  DoubleClickRow(1);
-  EXPECT_EQ(Playing(), Path("B.mp3").toStdString());
+// The current entry is the third of four ('C'); one row is removed. What
+// plays keeps playing, the mark stays on its row (none when it was removed),
+// and ">>" goes on from it, to the entry that took its place when it was
+// the one removed.
+TEST_F(FormListCommandsTest, TheCurrentEntryFollowsARemovalAboveAtOrBelowIt) {
+  const struct {
+    const char* name;
+    int current;
+    int removed;
+    QStringList rows;
+    int marked;
+    const char* next;
+  } cases[] = {
+      {"above", 2, 0, {"B", "C", "D"}, 1, "D.mp3"},
+      {"at", 2, 2, {"A", "B", "D"}, -1, "D.mp3"},
+      {"below", 2, 3, {"A", "B", "C"}, 2, "A.mp3"},
+      {"at, the first", 0, 0, {"B", "C", "D"}, -1, "B.mp3"},
+      {"at, the last", 3, 3, {"A", "B", "C"}, -1, "A.mp3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::TFormPlayer& form = Shown();
+    AddSongs({"A.mp3", "B.mp3", "C.mp3", "D.mp3"});
+    DoubleClickRow(c.current);
+    const std::string playing = Playing();
+    const int opens = Opens();
+    SelectRow(c.removed);
+    form.Ukloninumeru1->trigger();
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(Playing(), playing);
+    EXPECT_EQ(form.player().State, asPlaying);
+    EXPECT_EQ(Opens(), opens);
+    EXPECT_EQ(form.ListaPanel->markedRow(), c.marked);
+    form.btnSled->click();
+    EXPECT_EQ(Playing(), Path(c.next).toStdString());
+  }
 }
 
 TEST_F(FormListCommandsTest, RemovingWithNoRowSelectedDoesNothing) {
@@ -422,11 +479,13 @@ TEST_F(FormListCommandsTest, RemovingWithNoRowSelectedDoesNothing) {
   AddSongs({"a.mp3", "b.mp3"});
   form.Ukloninumeru1->trigger();
   EXPECT_EQ(Rows(), QStringList({"a", "b"}));
+  EXPECT_EQ(form.player().Count(), 2);
   // A removal leaves no row selected, so a second one removes nothing.
   SelectRow(0);
   form.Ukloninumeru1->trigger();
   form.Ukloninumeru1->trigger();
   EXPECT_EQ(Rows(), QStringList({"b"}));
+  EXPECT_EQ(form.player().Count(), 1);
 }
 
 TEST_F(FormListCommandsTest, ADoubleClickBelowTheRowsPlaysNothingButStartsTheIndicators) {
@@ -453,6 +512,72 @@ TEST_F(FormListCommandsTest, AListFromTheCommandLineShowsInThePane) {
   EXPECT_EQ(form.ListaPanel->headerText(), "Lista izabranih numera");
   DoubleClickRow(2);
   EXPECT_EQ(Playing(), form.player().Playlist().GetEntryFileName(2));
+}
+
+// Nothing opened yet and a list there: the play button plays the selected
+// row, or the first entry. Once a source was opened it replays that one.
+TEST_F(FormListCommandsTest, PlayAfterALoadPlaysTheSelectedRowOrTheFirst) {
+  const struct {
+    const char* name;
+    bool fromCommandLine;
+    bool openedBefore;
+    int selected;
+    int played;  // entry of the loaded list; -1: the source opened before
+  } cases[] = {
+      {"loaded, no row selected", false, false, -1, 0},
+      {"loaded, row 2 selected", false, false, 2, 2},
+      {"given on the command line", true, false, -1, 0},
+      {"given on the command line, row 1 selected", true, false, 1, 1},
+      {"a source opened before the load", false, true, 2, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString list = PlsList("three.pls", {"x.mp3", "y.mp3", "z.mp3"});
+    ui::TFormPlayer& form = c.fromCommandLine ? StartShown({list}) : StartShown({});
+    form.mnuListaClick();
+    if (c.openedBefore) {
+      AddSongs({"a.mp3"});
+      form.btnStop->click();
+    }
+    if (!c.fromCommandLine) {
+      dialogs_.Answer({list});
+      form.Uitajlistu1->trigger();
+    }
+    ASSERT_NE(form.player().State, asPlaying);
+    if (c.selected >= 0) SelectRow(c.selected);
+    QTest::mouseClick(form.btnStart, Qt::LeftButton);
+    EXPECT_EQ(form.player().State, asPlaying);
+    EXPECT_EQ(Playing(), c.played >= 0 ? form.player().Playlist().GetEntryFileName(c.played)
+                                       : Path("a.mp3").toStdString());
+    EXPECT_TRUE(BusyOn());
+  }
+}
+
+TEST_F(FormListCommandsTest, ThePlayingRowIsBoldAndScrolledIntoView) {
+  ui::TFormPlayer& form = Shown();
+  QStringList songs;
+  for (int i = 0; i < 40; ++i) songs << QStringLiteral("s%1.mp3").arg(i, 2, 10, QChar(u'0'));
+  AddSongs(songs);
+  auto isBold = [&](int row) { return form.ListBox->item(row)->font().bold(); };
+  EXPECT_EQ(form.ListaPanel->markedRow(), 0);
+  EXPECT_TRUE(isBold(0));
+  EXPECT_FALSE(isBold(1));
+
+  form.btnPred->click();  // wraps to the last entry, far below the view
+  EXPECT_EQ(form.ListaPanel->markedRow(), 39);
+  EXPECT_TRUE(isBold(39));
+  EXPECT_FALSE(isBold(0));
+  EXPECT_EQ(form.ListBox->item(39)->text(), "s39");
+  EXPECT_TRUE(form.ListBox->viewport()->rect().contains(RowRect(39)));
+
+  // A refill keeps the mark on the entry; a stop keeps it too.
+  AddSongs({"t.mp3"});
+  EXPECT_EQ(form.ListaPanel->markedRow(), 40);
+  form.btnStop->click();
+  EXPECT_TRUE(isBold(40));
+  // No row for a source that is no longer in the list.
+  form.Ispraznilistu1->trigger();
+  EXPECT_EQ(form.ListaPanel->markedRow(), -1);
 }
 
 TEST_F(FormListCommandsTest, EveryWayInFromThePaneWakesTheSleepingDisplay) {

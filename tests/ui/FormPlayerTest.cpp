@@ -233,6 +233,7 @@ TEST_F(FormPlayerTest, WindowMenuCaptionsAndStates) {
       {"Ukloni komandu iz Windows Explorera", false},
       {"", true},
       {"Pokaži listu", true},
+      {"Sviraj redom", true},
       {"", true},
       {"Ugasi Tonaro", true},
       {"", true},

@@ -166,6 +166,14 @@ void TPlaylist::Append(std::string FileName, std::string Title, std::string Leng
   FLengths.push_back(std::move(Length));
 }
 
+bool TPlaylist::Delete(int Index) {
+  if (Index < 0 || Index >= Count()) return false;
+  FFiles.erase(FFiles.begin() + Index);
+  FTitles.erase(FTitles.begin() + Index);
+  FLengths.erase(FLengths.begin() + Index);
+  return true;
+}
+
 void TPlaylist::Clear() {
   FFiles.clear();
   FTitles.clear();

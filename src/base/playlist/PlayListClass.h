@@ -22,6 +22,11 @@ class TPlaylist {
   std::string GetEntryTitle(int Index) const;
   // Appends FileName unchanged (no resolution), Title and the length "0".
   void Add(const std::string& FileName, const std::string& Title);
+  // Removes entry Index (all three parts); an index outside the list
+  // changes nothing. False then.
+  bool Delete(int Index);
+  // Removes every entry.
+  void Clear();
   // Reads a PLS list; Clear true replaces the playlist, false appends. A
   // missing file adds nothing and is no error; a file that exists but
   // cannot be read (a folder, a FIFO, a device, one beyond the size cap)
@@ -52,7 +57,6 @@ class TPlaylist {
 
  private:
   void Append(std::string FileName, std::string Title, std::string Length);
-  void Clear();
 
   std::string lastError_;
   platform::PathStyle pathStyle_ = platform::NativePathStyle();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,10 @@ class TAudioEngine {
   // says its channel has ended for good. WatchTimer runs it; it may also be
   // called directly.
   void CheckTrackEnd();
+  // Called right after CheckTrackEnd has found the end of a source that was
+  // playing (a local track or a network stream) and set asFinished, so that
+  // the owner can decide what comes next. The engine itself starts nothing.
+  void SetTrackEndHandler(std::function<void()> Handler) { trackEndHandler_ = std::move(Handler); }
 
   const std::string& GetFileName() const { return FileName; }
 
@@ -143,8 +148,11 @@ class TAudioEngine {
   void OnWatchTimer();
   void ArmWatch(int milliseconds, bool precise);
 
+  void Finish();
+
   AudioLibrary& library_;
   bool devicePending_ = false;
+  std::function<void()> trackEndHandler_;
 };
 
 }  // namespace tonaro

@@ -46,16 +46,19 @@ bool TAudioEngine::SourceIsUrl() const {
 
 void TAudioEngine::CheckTrackEnd() {
   if (SourceIsUrl()) {
-    if (State != asStopped && library_.ChannelHasEnded(Channel)) {
-      Stop();
-      State = asFinished;
-    }
+    if (State != asStopped && library_.ChannelHasEnded(Channel)) Finish();
     return;
   }
-  if (GetPosition() >= GetLength() - kEndMarginMs && State != asStopped) {
-    Stop();
-    State = asFinished;
-  }
+  if (GetPosition() >= GetLength() - kEndMarginMs && State != asStopped) Finish();
+}
+
+void TAudioEngine::Finish() {
+  // Only a track that played to its end is news; one finished again (a
+  // seek, a pause at the end) is not.
+  const bool reachedWhilePlaying = State == asPlaying;
+  Stop();
+  State = asFinished;
+  if (reachedWhilePlaying && trackEndHandler_) trackEndHandler_();
 }
 
 void TAudioEngine::ArmWatch(int milliseconds, bool precise) {

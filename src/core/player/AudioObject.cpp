@@ -113,6 +113,16 @@ void TAudioObject::PlayPrevious() {
 
 void TAudioObject::PlayCurrent() { PlayFile(FPlaylist.GetEntryFileName(FCurrentIndex)); }
 
+void TAudioObject::RemoveEntry(int Index) {
+  if (!FPlaylist.Delete(Index)) return;
+  if (Index <= FCurrentIndex) --FCurrentIndex;
+}
+
+void TAudioObject::ClearPlaylist() {
+  FPlaylist.Clear();
+  FCurrentIndex = -1;
+}
+
 int TAudioObject::Count() const { return FPlaylist.Count(); }
 
 void TAudioObject::GetEntryText(int Index, std::string& Text) const {

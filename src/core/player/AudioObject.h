@@ -48,6 +48,16 @@ class TAudioObject : public TAudioEngine {
   void PlayNext();
   void PlayPrevious();
 
+  // Removes entry Index from the playlist; an index outside it changes
+  // nothing. The current index follows its entry: a removal above it moves
+  // it up by one; removing the current entry itself leaves what plays
+  // playing and puts the index just before the entry that took its place,
+  // so that the next step plays that one.
+  void RemoveEntry(int Index);
+  // Empties the playlist. What plays keeps playing; the steps have nothing
+  // to play until entries are added, and then start at the first added.
+  void ClearPlaylist();
+
   int Count() const;
   // Leaves Text unchanged for an index beyond the end.
   void GetEntryText(int Index, std::string& Text) const;

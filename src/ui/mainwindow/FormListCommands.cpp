@@ -1,5 +1,6 @@
 // The list pane's commands: adding files, playing a row, saving and loading
-// list files, and the two commands that change only the pane.
+// list files, removing an entry and emptying the playlist. The pane's row i
+// always shows playlist entry i.
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,14 +20,8 @@ namespace tonaro::ui {
 
 namespace {
 
-// Each row keeps the playlist index of the entry it shows, so that a row
-// still plays its own entry after rows above it were removed from the pane.
-constexpr int kEntryIndexRole = Qt::UserRole;
-
-int SelectedEntryIndex(const QListWidget& listBox) {
-  const QList<QListWidgetItem*> selected = listBox.selectedItems();
-  return selected.isEmpty() ? -1 : selected.front()->data(kEntryIndexRole).toInt();
-}
+const char* const kDefaultCaption = "Lista izabranih numera";
+const char* const kEmptyCaption = "Prazna lista";
 
 // The general error report shows the message; the file's name as the user
 // sees it, then the system's reason.
@@ -45,10 +40,27 @@ void TFormPlayer::RefreshList() {
   for (int i = 0; i < count; ++i) {
     std::string text;
     Player->GetEntryText(i, text);
-    auto* row = new QListWidgetItem(DecodeText(text));
-    row->setData(kEntryIndexRole, i);
-    ListBox->addItem(row);
+    ListBox->addItem(DecodeText(text));
   }
+  // "Prazna lista" over entries would say what is not so.
+  if (count > 0 && ListaPanel->headerText() == QString::fromUtf8(kEmptyCaption)) {
+    ListaPanel->setHeaderText(QString::fromUtf8(kDefaultCaption));
+  }
+  MarkPlayingRow();
+}
+
+int TFormPlayer::SelectedRow() const {
+  if (ListBox == nullptr) return -1;
+  const QList<QListWidgetItem*> selected = ListBox->selectedItems();
+  return selected.isEmpty() ? -1 : ListBox->row(selected.front());
+}
+
+void TFormPlayer::MarkPlayingRow() {
+  if (ListaPanel == nullptr) return;
+  const int index = Player->CurrentIndex();
+  const bool isSource = !Player->FileName.empty() && index >= 0 && index < Player->Count() &&
+                        Player->Playlist().GetEntryFileName(index) == Player->FileName;
+  ListaPanel->setMarkedRow(isSource ? index : -1);
 }
 
 void TFormPlayer::btnOtvoriClick() {
@@ -66,7 +78,7 @@ void TFormPlayer::btnOtvoriClick() {
 void TFormPlayer::ListBoxDblClick() {
   SetBusy(false);
   EnsureListPane();
-  Player->PlayIndex(SelectedEntryIndex(*ListBox));
+  Player->PlayIndex(SelectedRow());
   SetBusy(true);
 }
 
@@ -119,15 +131,17 @@ void TFormPlayer::Uitajlistu1Click() {
 
 void TFormPlayer::Ispraznilistu1Click() {
   EnsureListPane();
-  ListaPanel->setHeaderText(QStringLiteral("Prazna lista"));
+  Player->ClearPlaylist();  // what plays keeps playing
+  ListaPanel->setHeaderText(QString::fromUtf8(kEmptyCaption));
   ListBox->clear();
 }
 
 void TFormPlayer::Ukloninumeru1Click() {
   EnsureListPane();
-  const QList<QListWidgetItem*> selected = ListBox->selectedItems();
-  if (selected.isEmpty()) return;
-  delete selected.front();
+  const int row = SelectedRow();
+  if (row < 0) return;
+  Player->RemoveEntry(row);
+  delete ListBox->takeItem(row);
   // No row takes over the selection: a second removal needs a new choice.
   ListBox->clearSelection();
 }

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "mainwindow/main.h"
+#include "platform/PathStyle.h"
 #include "rules/DisplayRules.h"
 #include "widgets/BusyRing.h"
 #include "widgets/SeekBar.h"
@@ -15,6 +16,11 @@ void TFormPlayer::btnStartClick() {
   SetBusy(false);
   if (Player->State == asPaused) {
     Player->Resume();
+  } else if (Player->FileName.empty() && Player->Count() > 0) {
+    // Nothing opened yet, but a list is there (loaded, or given on the
+    // command line): the chosen row, or the first entry.
+    const int row = SelectedRow();
+    Player->PlayIndex(row >= 0 ? row : 0);
   } else {
     Player->PlayFile(Player->FileName);
   }
@@ -41,6 +47,19 @@ void TFormPlayer::btnPredClick() {
   SetBusy(false);
   Player->PlayPrevious();
   SetBusy(true);
+}
+
+bool TFormPlayer::ContinuousPlay() const { return Svirajredom1->isChecked(); }
+
+void TFormPlayer::SetContinuousPlay(bool on) { Svirajredom1->setChecked(on); }
+
+void TFormPlayer::PlayerTrackEnded() {
+  // Off, the end stays as it always was: the sound stops. A stream has no
+  // next track of its own.
+  if (!ContinuousPlay() || platform::HasNetworkPrefix(Player->FileName)) return;
+  // After the last entry the list has played: it ends as a single track does.
+  if (Player->CurrentIndex() + 1 >= Player->Count()) return;
+  Player->PlayNext();
 }
 
 void TFormPlayer::ImageTrackPosMouseDown(int x, int width) {

@@ -195,6 +195,9 @@ void TFormPlayer::CreateMenus() {
                                                "UklonikomanduizWindowsExplorera1", false);
   PopupMenu2->addSeparator();
   mnuLista = addAction(PopupMenu2, "Pokaži listu", "mnuLista", true);
+  // Off at first: a track ends in silence unless the user asks for more.
+  Svirajredom1 = addAction(PopupMenu2, "Sviraj redom", "Svirajredom1", true);
+  Svirajredom1->setCheckable(true);
   PopupMenu2->addSeparator();
   UgasiTonaro1 = addAction(PopupMenu2, "Ugasi Tonaro", "UgasiTonaro1", true);
   PopupMenu2->addSeparator();
@@ -297,6 +300,7 @@ void TFormPlayer::FormCreate(AudioLibrary& library, const std::vector<std::strin
   // The device opens right after the first paint (OpenDeviceIfPending).
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this),
                                           TAudioEngine::DeviceOpening::Later);
+  Player->SetTrackEndHandler([this] { RunCommand([this] { PlayerTrackEnded(); }); });
   // Opened once the window is on screen (OpenStartArgument): connecting to a
   // stream may take seconds, and the window must not wait for it.
   FStartArgument = arguments.empty() ? std::string() : arguments.front();
@@ -352,6 +356,7 @@ void TFormPlayer::SetBusy(bool on) {
 
 void TFormPlayer::RunCommand(const std::function<void()>& handler) {
   RunHandler(*FMessages, handler);
+  MarkPlayingRow();
   WakeTimers();
 }
 

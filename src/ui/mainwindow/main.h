@@ -125,6 +125,9 @@ class TFormPlayer : public QWidget {
   void Ukloninumeru1Click();
   // Refills the list box from the playlist, one row per entry.
   void RefreshList();
+  // "Sviraj redom": on, the end of a local track starts the next entry.
+  bool ContinuousPlay() const;
+  void SetContinuousPlay(bool on);
   void Malipanel1Click();
   void ReprodukujsaTonaroWindowsExplorer1Click();
   // Keys and drops (FormKeysAndDrops.cpp). A key runs the handler of the
@@ -173,6 +176,7 @@ class TFormPlayer : public QWidget {
   QAction* ReprodukujsaTonaroWindowsExplorer1 = nullptr;
   QAction* UklonikomanduizWindowsExplorera1 = nullptr;
   QAction* mnuLista = nullptr;
+  QAction* Svirajredom1 = nullptr;
   QAction* UgasiTonaro1 = nullptr;
   QAction* Verkan1 = nullptr;
   QAction* Email1 = nullptr;
@@ -205,6 +209,12 @@ class TFormPlayer : public QWidget {
   void SetWidthDesign(int designWidth);
   void WakeTimers();
   void Connect(QAction* action, void (TFormPlayer::*handler)());
+  // The selected row of the list box, -1 when none (or no list box yet).
+  int SelectedRow() const;
+  // What the window does when a track has played to its end.
+  void PlayerTrackEnded();
+  // Marks the row of the current entry in the pane while it is the source.
+  void MarkPlayingRow();
 
   KeyCommandFilter* FKeys = nullptr;
   std::unique_ptr<UserMessages> FOwnMessages;

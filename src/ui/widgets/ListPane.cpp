@@ -13,20 +13,47 @@
 namespace tonaro::ui {
 namespace {
 
-constexpr int kHeaderHeight = 20;  // design units
-constexpr int kRowHeight = 16;
+constexpr int kHeaderHeight = 20;  // design units, the least
+constexpr int kRowHeight = 16;     // the least
 constexpr int kButtonSide = 16;
+// The header's text may shrink to this share of the pane's font size before
+// it is elided.
+constexpr double kSmallestHeaderShare = 0.75;
 
-// Every entry one 16-unit row, whatever the font.
+// Capitals with accents above and letters that reach below the line: what a
+// row must hold without clipping, beyond what the font says of itself.
+const QString& TallestText() {
+  static const QString text = QStringLiteral("ČŠŽĆĐÅÉgjpqy|");
+  return text;
+}
+
+// Tall enough for the font's line, with room for the ink of accented
+// capitals and descenders that some fonts draw beyond their own ascent and
+// descent: the text is centred on its line, so the room goes to both sides.
+int LineHeightFor(const QFont& font) {
+  const QFontMetrics metrics(font);
+  const QRect ink = metrics.boundingRect(TallestText());  // from the baseline
+  const int above = qMax(0, -ink.top() - metrics.ascent());
+  const int below = qMax(0, ink.bottom() + 1 - metrics.descent());
+  return metrics.height() + 2 * qMax(above, below) + 2;
+}
+
+// Every entry one row of the same height.
 class RowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(Px(kRowHeight));
+    size.setHeight(qMax(Px(kRowHeight), LineHeightFor(option.font)));
     return size;
   }
 };
+
+int HeaderHeightFor(const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  return qMax(Px(kHeaderHeight), LineHeightFor(bold));
+}
 
 }  // namespace
 
@@ -62,7 +89,39 @@ void ListPane::setCollapsed(bool collapsed) {
   emit collapsedChanged(collapsed);
 }
 
-QRect ListPane::headerRect() const { return QRect(0, 0, width(), Px(kHeaderHeight)); }
+void ListPane::setMarkedRow(int row) {
+  const bool moved = row != markedRow_;
+  if (QListWidgetItem* old = list_->item(markedRow_)) old->setData(Qt::FontRole, QVariant());
+  markedRow_ = row;
+  QListWidgetItem* item = list_->item(row);
+  if (item == nullptr) return;
+  QFont bold = list_->font();
+  bold.setBold(true);
+  item->setFont(bold);
+  if (moved) list_->scrollToItem(item);
+}
+
+QFont ListPane::headerFont() const {
+  QFont bold = font();
+  bold.setBold(true);
+  const int available = qMax(0, collapseButtonRect().left() - Px(6));
+  const qreal size = bold.pointSizeF() > 0 ? bold.pointSizeF() : bold.pixelSize();
+  const auto setSize = [&bold](qreal value) {
+    if (bold.pointSizeF() > 0) {
+      bold.setPointSizeF(value);
+    } else {
+      bold.setPixelSize(qMax(1, qRound(value)));
+    }
+  };
+  // Shrink in small steps while the text is too wide, down to the floor.
+  for (qreal next = size; next >= size * kSmallestHeaderShare; next -= size / 20) {
+    setSize(next);
+    if (QFontMetrics(bold).horizontalAdvance(header_) <= available) return bold;
+  }
+  return bold;
+}
+
+QRect ListPane::headerRect() const { return QRect(0, 0, width(), HeaderHeightFor(font())); }
 
 QRect ListPane::collapseButtonRect() const {
   const int side = Px(kButtonSide);
@@ -87,8 +146,7 @@ void ListPane::paintEvent(QPaintEvent*) {
     // The border around the list.
     painter.setPen(accent);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = headerFont();
     painter.setFont(bold);
     painter.setPen(Rgb(kSilverRgb));
     const QRect textArea(Px(4), 0, qMax(0, collapseButtonRect().left() - Px(6)), header.height());
@@ -137,6 +195,18 @@ bool ListPane::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ListPane::layoutList() { list_->setGeometry(rect().adjusted(1, Px(kHeaderHeight), -1, -1)); }
+void ListPane::changeEvent(QEvent* event) {
+  // A new font changes the header's height, and the list's rows with it.
+  if (event->type() == QEvent::FontChange) {
+    layoutList();
+    list_->doItemsLayout();
+    update();
+  }
+  QWidget::changeEvent(event);
+}
+
+void ListPane::layoutList() {
+  list_->setGeometry(rect().adjusted(1, headerRect().height(), -1, -1));
+}
 
 }  // namespace tonaro::ui
