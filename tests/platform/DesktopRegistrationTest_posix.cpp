@@ -349,6 +349,20 @@ TEST_F(DesktopRegistration, FailuresNameTheFileAndTheReason) {
     EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
   }
   EXPECT_THROW(RegisterWithDesktop("mp3", "/bad\x01name"), std::exception);
+
+  // A read-only mimeapps.list is refused and stays as it was.
+  std::filesystem::remove(Config());
+  std::filesystem::create_directories(Config());
+  const std::string before = "[Default Applications]\naudio/mpeg=vlc.desktop;\n\n";
+  WriteFile(MimeApps(), before);
+  ::chmod(MimeApps().c_str(), 0444);
+  try {
+    RegisterWithDesktop("mp3", PlainProgram());
+    FAIL() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find(MimeApps()), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(ReadFile(MimeApps()), before);
 }
 
 }  // namespace

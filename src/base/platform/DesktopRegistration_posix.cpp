@@ -151,13 +151,8 @@ void RegisterWithDesktop(std::string_view ext, std::string_view exePath) {
   const std::optional<std::string> installed = InstalledEntryText();
 
   std::string desktopId(kDesktopId);
-  if (installed && RunsProgram(*installed, exePath)) {
-    RemoveRegisteredEntry(userEntry);
-  } else {
-    if (installed) {
-      RemoveRegisteredEntry(userEntry);
-      desktopId = PrivateDesktopId(exePath);
-    }
+  if (!installed || !RunsProgram(*installed, exePath)) {
+    if (installed) desktopId = PrivateDesktopId(exePath);
     const std::string entry = applications + "/" + desktopId;
     std::string entryText;
     try {
@@ -178,6 +173,8 @@ void RegisterWithDesktop(std::string_view ext, std::string_view exePath) {
   const std::string target = WriteTarget(mimeapps);
   if (target != mimeapps) MakeFolder(std::filesystem::path(target).parent_path());
   WriteWhole(target, WithDefaultApplication(before, MimeTypesOf(ext), desktopId));
+  // Only once the defaults are set, so that a failure leaves things as they were.
+  if (installed) RemoveRegisteredEntry(userEntry);
 
   if (std::filesystem::is_directory(applications)) UpdateDesktopDatabase(applications);
 }
