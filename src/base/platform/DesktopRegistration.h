@@ -3,14 +3,21 @@
 // Makes the player the program that the desktop uses to open a file type.
 //
 // Windows: the four registry entries of FileTypeRegistration.h under
-// HKEY_CLASSES_ROOT, then SHChangeNotify(SHCNE_ASSOCCHANGED).
+// HKEY_CURRENT_USER\Software\Classes (what HKEY_CLASSES_ROOT shows this
+// user; no administrator rights needed), then
+// SHChangeNotify(SHCNE_ASSOCCHANGED).
 //
-// Elsewhere (freedesktop.org desktops): the desktop entry "tonaro.desktop"
-// in $XDG_DATA_HOME/applications (default ~/.local/share/applications)
-// naming `exePath`, the type's MIME types set to it under
+// Elsewhere (freedesktop.org desktops): when the first tonaro.desktop of
+// $XDG_DATA_DIRS (the installed one) runs this executable, that entry is
+// made the default; otherwise a complete entry naming `exePath` goes to
+// $XDG_DATA_HOME/applications (default ~/.local/share/applications), as
+// tonaro.desktop when nothing is installed and under an id of its own
+// beside an installed entry of another program, so that it never hides
+// that one. The type's MIME types are set to it under
 // [Default Applications] in $XDG_CONFIG_HOME/mimeapps.list (default
-// ~/.config; every other line kept, the file replaced atomically), then
-// update-desktop-database on that folder when it is installed.
+// ~/.config; every other line kept, the file replaced atomically, a link
+// written through), then update-desktop-database runs on the user's
+// applications folder when it is installed.
 
 #include <string_view>
 

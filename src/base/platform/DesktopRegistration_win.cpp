@@ -9,9 +9,9 @@
 namespace tonaro::platform {
 
 void RegisterWithDesktop(std::string_view ext, std::string_view exePath) {
-  const std::unique_ptr<Registry> classesRoot = OpenClassesRoot();
+  const std::unique_ptr<Registry> userClasses = OpenUserClasses();
   RegisterFileTypeIn(
-      *classesRoot, [] { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }, ext,
+      *userClasses, [] { SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr); }, ext,
       exePath);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The registry as the file-type registration sees it: one root (on Windows
-// HKEY_CLASSES_ROOT), keys named relative to it with "\" between their
+// the user's HKEY_CURRENT_USER\Software\Classes), keys named relative to it with "\" between their
 // parts, and string values. One key at a time is open.
 
 #include <memory>
@@ -26,8 +26,10 @@ class Registry {
   virtual void CloseKey() = 0;
 };
 
-// HKEY_CLASSES_ROOT with full access, through the system's Reg* calls. Only
-// Windows has it; elsewhere the result is null.
-std::unique_ptr<Registry> OpenClassesRoot();
+// HKEY_CURRENT_USER\Software\Classes with full access, through the
+// system's Reg* calls: what HKEY_CLASSES_ROOT shows this user, writable
+// without administrator rights. Only Windows has it; elsewhere the result
+// is null.
+std::unique_ptr<Registry> OpenUserClasses();
 
 }  // namespace tonaro::platform

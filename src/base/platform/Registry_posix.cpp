@@ -3,6 +3,6 @@
 namespace tonaro::platform {
 
 // Desktops here keep file associations in files (see DesktopRegistration).
-std::unique_ptr<Registry> OpenClassesRoot() { return nullptr; }
+std::unique_ptr<Registry> OpenUserClasses() { return nullptr; }
 
 }  // namespace tonaro::platform

@@ -7,14 +7,21 @@ namespace tonaro::platform {
 
 namespace {
 
-class ClassesRoot : public Registry {
+// The user's own classes: HKEY_CLASSES_ROOT shows them to that user over
+// the machine's, and writing them needs no administrator rights. Each key
+// is named relative to them.
+constexpr const wchar_t* kUserClasses = L"Software\\Classes\\";
+
+std::wstring UserClassesKey(const std::string& key) { return kUserClasses + WideFromUtf8(key); }
+
+class UserClasses : public Registry {
  public:
-  ~ClassesRoot() override { CloseKey(); }
+  ~UserClasses() override { CloseKey(); }
 
   bool OpenKey(const std::string& key) override {
     CloseKey();
     HKEY opened = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, WideFromUtf8(key).c_str(), 0, nullptr,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, UserClassesKey(key).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &opened,
                         nullptr) != ERROR_SUCCESS) {
       return false;
@@ -25,7 +32,7 @@ class ClassesRoot : public Registry {
 
   bool CreateKey(const std::string& key) override {
     HKEY created = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, WideFromUtf8(key).c_str(), 0, nullptr,
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, UserClassesKey(key).c_str(), 0, nullptr,
                         REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &created,
                         nullptr) != ERROR_SUCCESS) {
       return false;
@@ -54,6 +61,6 @@ class ClassesRoot : public Registry {
 
 }  // namespace
 
-std::unique_ptr<Registry> OpenClassesRoot() { return std::make_unique<ClassesRoot>(); }
+std::unique_ptr<Registry> OpenUserClasses() { return std::make_unique<UserClasses>(); }
 
 }  // namespace tonaro::platform
