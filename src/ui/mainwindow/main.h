@@ -74,6 +74,9 @@ class TFormPlayer : public QWidget {
   void setExecutableDir(const QString& dir) { FExecutableDir = dir; }
   // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
   void setClosingPause(std::function<void()> pause) { FClosingPause = std::move(pause); }
+  // The file dialogs in use; replaced by a wrapper that remembers folders.
+  FileDialogs& fileDialogs() const { return *FDialogs; }
+  void setFileDialogs(FileDialogs& dialogs) { FDialogs = &dialogs; }
 
   // The one command path of the program: every way into the player (this
   // window's controls, the list pane, the menus, the mini panel, the
@@ -126,6 +129,17 @@ class TFormPlayer : public QWidget {
   void Malipanel1Click();
   void ReprodukujsaTonaroWindowsExplorer1Click();
 
+  // Names handed over by a later start of the program, or by the desktop
+  // (FormHandOver.cpp): each is opened as the start argument would be, then
+  // the window (or the mini panel standing in) comes to the front.
+  void OpenHandedArguments(const std::vector<std::string>& names);
+  void ComeToFront();
+  // Runs once the window is first painted, just before the start argument
+  // is opened (the remembered list comes back there).
+  void setBeforeStartArgument(std::function<void()> action) {
+    FBeforeStartArgument = std::move(action);
+  }
+
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
   SpectrumDisplay* vrsp = nullptr;
@@ -168,6 +182,8 @@ class TFormPlayer : public QWidget {
  signals:
   // The program is to end (the close button or "Ugasi Tonaro").
   void terminateRequested();
+  // A command has run through RunCommand (something may have changed).
+  void commandRan();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -206,6 +222,7 @@ class TFormPlayer : public QWidget {
   QPointer<TfrmOpcije> FRegistrationWindow;
   std::unique_ptr<TfrmOpcije> FOwnRegistrationWindow;
   std::string FStartArgument;
+  std::function<void()> FBeforeStartArgument;
   bool FStartArgumentArranged = false;
   bool FStartArgumentOpened = false;
   ZoneShares FSpectrumShares;
