@@ -3,6 +3,7 @@
 // state files in the test's own folder.
 
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QSlider>
 #include <cstdio>
 

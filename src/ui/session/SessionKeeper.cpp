@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -88,11 +89,13 @@ void SessionKeeper::RestoreList() {
   listRestored_ = true;
   TAudioObject& player = form_.player();
   form_.TrackVolChange();
-  if (QFile::exists(playlistPath_)) {
+  QFile list(playlistPath_);
+  if (list.exists() && (QFileInfo(playlistPath_).isDir() || !list.open(QIODevice::ReadOnly))) {
+    SayIgnored(playlistPath_,
+               list.errorString().isEmpty() ? QStringLiteral("not a file") : list.errorString());
+  } else if (list.exists()) {
+    list.close();
     player.LoadList(ToPlayerName(playlistPath_), true);
-    if (!player.Playlist().LastError().empty()) {
-      SayIgnored(playlistPath_, QString::fromStdString(player.Playlist().LastError()));
-    }
     player.SelectIndex(restored_.currentIndex);
     // A file comes back paused at its place, so that play goes on from there;
     // an address is only named (connecting may take seconds, and it has no place).
@@ -124,9 +127,8 @@ SessionState SessionKeeper::Look() const {
   const bool hasEntry = !player.FileName.empty() && player.CurrentIndex() >= 0 &&
                         player.CurrentIndex() < player.Count();
   now.currentIndex = hasEntry ? player.CurrentIndex() : -1;
-  now.positionMs = hasEntry && player.State != asStopped && player.State != asFinished
-                       ? player.GetPosition()
-                       : 0;
+  // Closing stops the player first; the place is kept all the same.
+  now.positionMs = hasEntry && player.State != asFinished ? player.GetPosition() : 0;
   now.filesFolder = dialogs_.filesFolder;
   now.listFolder = dialogs_.listFolder;
   now.continuousPlay = restored_.continuousPlay;
