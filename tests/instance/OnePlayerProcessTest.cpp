@@ -115,7 +115,7 @@ TEST_F(OnePlayerProcessTest, LaterStartsHandTheirNamesOverAndEnd) {
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
   list.write(("[playlist]\nFile1=" + other + "\nTitle1=druga\nNumberOfEntries=1\n").toUtf8());
   list.close();
-  const QString address = QStringLiteral("http://127.0.0.1:9/stream");
+  const QString address = QStringLiteral("http://127.0.0.1:9/radio.mp3");
 
   const QStringList cases[] = {{song}, {list.fileName()}, {address}, {}};
   for (const QStringList& arguments : cases) {
@@ -130,7 +130,8 @@ TEST_F(OnePlayerProcessTest, LaterStartsHandTheirNamesOverAndEnd) {
   EXPECT_EQ(first.state(), QProcess::Running);
   const std::vector<std::string> expected = {song.toStdString(), other.toStdString(),
                                              address.toStdString()};
-  EXPECT_TRUE(QTest::qWaitFor([&] { return SavedEntries() == expected; }, 10000));
+  (void)QTest::qWaitFor([&] { return SavedEntries() == expected; }, 10000);
+  EXPECT_EQ(SavedEntries(), expected);
 }
 
 TEST_F(OnePlayerProcessTest, AHungPlayerIsReplacedAndANewInstanceStaysSeparate) {
