@@ -199,7 +199,8 @@ TEST_F(FormTimersTest, DisplayOfAPlayingSongAndItsScrollingTitle) {
   form.TimerDisplayTimer();
   EXPECT_EQ(form.scrollText(), "g (03:45) *** Son");
   EXPECT_EQ(form.titleText(), "Song (03:45) *** ");
-  EXPECT_EQ(form.windowTitle(), "Tonaro");  // the taskbar keeps the program's name
+  // The task list tells what plays, as the caption strip does.
+  EXPECT_EQ(form.windowTitle(), "Song (03:45) ***  - Tonaro");
   // Short enough to be shown whole.
   EXPECT_EQ(ShownAsHtml(form.CaptionPanel->toolTip()), form.titleText());
 }

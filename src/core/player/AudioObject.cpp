@@ -97,6 +97,12 @@ void TAudioObject::PlayIndex(int Index) {
   PlayCurrent();
 }
 
+void TAudioObject::SelectIndex(int Index) {
+  if (Index < 0 || Index > Count() - 1) return;
+  FCurrentIndex = Index;
+  FileName = FPlaylist.GetEntryFileName(Index);
+}
+
 void TAudioObject::PlayNext() {
   if (Count() == 0) return;
   const int next = FCurrentIndex + 1;

@@ -42,6 +42,10 @@ class TAudioObject : public TAudioEngine {
 
   // Ignores an index outside the playlist.
   void PlayIndex(int Index);
+  // Makes entry Index current without playing it: FileName names it, so the
+  // play button starts it and the next step counts from it. Ignores an index
+  // outside the playlist.
+  void SelectIndex(int Index);
   // Step by one entry with wrap-around and play it; nothing on an empty
   // playlist. From an index outside the list (a shorter list replaced a
   // longer one) the step starts the first, respectively the last entry.

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tonaro::ui {
 
@@ -61,6 +62,8 @@ bool QtFileDialogs::ConfirmReplace(const QString& fileName) {
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setTextFormat(Qt::PlainText);
   box.setDefaultButton(QMessageBox::No);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Da"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Ne"));
   return box.exec() == QMessageBox::Yes;
 }
 

@@ -37,6 +37,9 @@ void TFormPlayer::TimerDisplayTimer() {
     FScrollText = QStringLiteral("Tonaro");
   }
   CaptionPanel->setText(FTitleText + QStringLiteral(" - Tonaro"));
+  // The task list and the window switcher tell what plays.
+  setWindowTitle(FTitleText == QLatin1String("Tonaro") ? FTitleText
+                                                       : FTitleText + QStringLiteral(" - Tonaro"));
   // The scrolling title has no panel of its own; it shows where the caption
   // strip's text may be cut short.
   // Tooltips take markup as rich text; titles come from files and streams.

@@ -3,15 +3,19 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QStringList>
+#include <QTimer>
 #include <chrono>
 #include <memory>
 
 #include "audio/lib/CreateAudioLibrary.h"
+#include "instance/SingleInstance.h"
 #include "mainwindow/AfterFirstPaint.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/ExposeMark.h"
+#include "mainwindow/QtTranslations.h"
 #include "mainwindow/main.h"
 #include "mpris/MprisService.h"
+#include "session/SessionKeeper.h"
 #include "widgets/AppIcon.h"
 
 namespace tonaro::ui {
@@ -19,6 +23,9 @@ namespace tonaro::ui {
 namespace {
 // When the window system never exposes the window (started minimised).
 constexpr std::chrono::milliseconds kDesktopTiesFallback{500};
+// A running player answers a hand-over within milliseconds; one that has not
+// answered after this is taken for hung, and this start plays on its own.
+constexpr std::chrono::milliseconds kHandOverTimeout{1000};
 }  // namespace
 
 int RunTonaro(int argc, char* argv[]) {
@@ -35,14 +42,53 @@ int RunTonaro(int argc, char* argv[]) {
   // Ties the window to the installed desktop entry (taskbar, docks).
   QGuiApplication::setDesktopFileName(QStringLiteral("tonaro"));
 
+  // QApplication has taken its own options out of argc/argv.
+  std::vector<std::string> names = CommandLineNames(argc, argv);
+  // One player on the desktop: a later start hands its names over and ends.
+  // A separate one (--new-instance) neither takes them nor keeps the
+  // remembered state, which stays the first player's.
+  const bool separate = TakeNewInstanceOption(names);
+  const QString socketName = InstanceSocketName();
+  if (!separate &&
+      HandToRunningPlayer(socketName, names, kHandOverTimeout) == HandOverResult::Delivered) {
+    return 0;
+  }
+  LoadQtTranslations(app);
+
   // Declared before the window: the player object uses it to its end.
   const std::unique_ptr<AudioLibrary> library = CreateAudioLibrary();
 
-  // QApplication has taken its own options out of argc/argv.
-  TFormPlayer formPlayer(*library, CommandLineNames(argc, argv));
+  TFormPlayer formPlayer(*library, names);
   QObject::connect(&formPlayer, &TFormPlayer::terminateRequested, &app,
                    [] { QCoreApplication::exit(0); });
   // The mini panel and the registration window are made at their first use.
+
+  std::unique_ptr<SessionKeeper> session;
+  std::unique_ptr<InstanceServer> instances;
+  std::vector<std::vector<std::string>> handedEarly;
+  if (!separate) {
+    session =
+        std::make_unique<SessionKeeper>(formPlayer, SessionStatePath(), SessionPlaylistPath());
+    session->RestoreWindow();
+    formPlayer.setBeforeStartArgument([&] {
+      session->RestoreList();
+      // Right after the start argument has been opened.
+      QTimer::singleShot(0, &formPlayer, [&] {
+        for (const auto& handed : handedEarly) formPlayer.OpenHandedArguments(handed);
+        handedEarly.clear();
+      });
+    });
+    // Names handed over before the remembered list is back wait for it.
+    instances =
+        std::make_unique<InstanceServer>(socketName, [&](const std::vector<std::string>& handed) {
+          if (formPlayer.startArgumentOpened()) {
+            formPlayer.OpenHandedArguments(handed);
+          } else {
+            handedEarly.push_back(handed);
+          }
+        });
+    instances->Listen();
+  }
 
   formPlayer.show();
   MarkFirstExposure(formPlayer);
@@ -59,7 +105,9 @@ int RunTonaro(int argc, char* argv[]) {
         mpris = StartMpris(formPlayer, QDBusConnection::sessionBus());
       },
       kDesktopTiesFallback);
-  return QApplication::exec();
+  const int code = QApplication::exec();
+  if (session) session->SaveNow();
+  return code;
 }
 
 }  // namespace tonaro::ui

@@ -325,6 +325,7 @@ void TFormPlayer::showEvent(QShowEvent* event) {
         [this] {
           RunCommand([this] {
             Player->OpenDeviceIfPending();
+            if (FBeforeStartArgument) FBeforeStartArgument();
             OpenStartArgument();
           });
         },
@@ -334,13 +335,15 @@ void TFormPlayer::showEvent(QShowEvent* event) {
 
 void TFormPlayer::OpenStartArgument() {
   const std::string& name = FStartArgument;
+  // A remembered entry waits, not playing, for the play button.
+  const bool entryRestored = !Player->FileName.empty();
   Player->OpenArgument(name);
   RefreshList();  // a list given on the command line shows from the first showing
 
   // A playable argument has just been started: playing it again would
   // restart a file and, for a stream, connect a second time (a server with
   // one listener slot refuses that one). Anything else still gets the call.
-  if (!Player->IsPlayableFile(name)) Player->PlayFile(Player->FileName);
+  if (!Player->IsPlayableFile(name) && !entryRestored) Player->PlayFile(Player->FileName);
   FStartArgumentOpened = true;
 }
 
@@ -358,6 +361,7 @@ void TFormPlayer::RunCommand(const std::function<void()>& handler) {
   RunHandler(*FMessages, handler);
   MarkPlayingRow();
   WakeTimers();
+  emit commandRan();
 }
 
 void TFormPlayer::contextMenuEvent(QContextMenuEvent* event) {

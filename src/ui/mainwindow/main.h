@@ -76,6 +76,9 @@ class TFormPlayer : public QWidget {
   void setExecutableDir(const QString& dir) { FExecutableDir = dir; }
   // Replaces the closing pause (tests); default: 500 ms on the GUI thread.
   void setClosingPause(std::function<void()> pause) { FClosingPause = std::move(pause); }
+  // The file dialogs in use; replaced by a wrapper that remembers folders.
+  FileDialogs& fileDialogs() const { return *FDialogs; }
+  void setFileDialogs(FileDialogs& dialogs) { FDialogs = &dialogs; }
 
   // The one command path of the program: every way into the player (this
   // window's controls, the list pane, the menus, the mini panel, the
@@ -142,6 +145,17 @@ class TFormPlayer : public QWidget {
   // The seek bar let go after a drag: seeks to where it was let go.
   void ImageTrackPosMouseUp(int x, int width);
 
+  // Names handed over by a later start of the program, or by the desktop
+  // (FormHandOver.cpp): each is opened as the start argument would be, then
+  // the window (or the mini panel standing in) comes to the front.
+  void OpenHandedArguments(const std::vector<std::string>& names);
+  void ComeToFront();
+  // Runs once the window is first painted, just before the start argument
+  // is opened (the remembered list comes back there).
+  void setBeforeStartArgument(std::function<void()> action) {
+    FBeforeStartArgument = std::move(action);
+  }
+
   // Components, named as in the window's design.
   CaptionStrip* CaptionPanel = nullptr;
   SpectrumDisplay* vrsp = nullptr;
@@ -185,6 +199,8 @@ class TFormPlayer : public QWidget {
  signals:
   // The program is to end (the close button or "Ugasi Tonaro").
   void terminateRequested();
+  // A command has run through RunCommand (something may have changed).
+  void commandRan();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -233,6 +249,7 @@ class TFormPlayer : public QWidget {
   QPointer<TfrmOpcije> FRegistrationWindow;
   std::unique_ptr<TfrmOpcije> FOwnRegistrationWindow;
   std::string FStartArgument;
+  std::function<void()> FBeforeStartArgument;
   bool FStartArgumentArranged = false;
   bool FStartArgumentOpened = false;
   ZoneShares FSpectrumShares;

@@ -48,6 +48,6 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& TrackId, qlonglong P
   service_.SetPosition(TrackId.path(), Position);
 }
 
-void MprisPlayerAdaptor::OpenUri(const QString&) {}  // no schemes offered
+void MprisPlayerAdaptor::OpenUri(const QString& Uri) { service_.OpenUri(Uri); }
 
 }  // namespace tonaro::ui

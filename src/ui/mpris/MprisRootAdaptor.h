@@ -32,9 +32,9 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
   bool HasTrackList() const { return false; }
   QString Identity() const { return QStringLiteral("Tonaro"); }
   QString DesktopEntry() const { return QStringLiteral("tonaro"); }
-  // Opening addresses from outside is not offered (OpenUri does nothing).
-  QStringList SupportedUriSchemes() const { return {}; }
-  QStringList SupportedMimeTypes() const { return {}; }
+  // What OpenUri takes: local files and the addresses the player streams.
+  QStringList SupportedUriSchemes() const;
+  QStringList SupportedMimeTypes() const;
 
  public slots:
   void Raise();

@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QSlider>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "minipanel/formaDugmad.h"
 #include "mpris/MprisPlayerAdaptor.h"
 #include "mpris/MprisRootAdaptor.h"
+#include "rules/NativeName.h"
 
 namespace tonaro::ui {
 
@@ -133,15 +135,16 @@ void MprisService::Command(const std::function<void()>& handler) {
 }
 
 void MprisService::Raise() {
-  Command([this] {
-    if (form_.isMinimized()) form_.showNormal();
-    // While the mini panel stands in for the window, the panel comes forward.
-    if (form_.isVisible()) {
-      form_.raise();
-      form_.activateWindow();
-    } else if (TfrmDugmad* panel = form_.miniPanel(); panel && panel->isVisible()) {
-      panel->ShowInFront();
-    }
+  Command([this] { form_.ComeToFront(); });
+}
+
+void MprisService::OpenUri(const QString& uri) {
+  const QUrl url(uri);
+  const QString name = url.isLocalFile() ? url.toLocalFile() : uri;
+  // After the reply has gone out: an address may take seconds to connect.
+  QTimer::singleShot(0, this, [this, name] {
+    form_.OpenHandedArguments({ToPlayerName(name)});
+    Publish();
   });
 }
 

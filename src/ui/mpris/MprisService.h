@@ -57,6 +57,8 @@ class MprisService : public QObject {
   MprisSnapshot Look();
   std::int64_t PositionUs();
   void Raise();
+  // A file (file:// address) or a network address, as if handed by a second start.
+  void OpenUri(const QString& uri);
   void Quit();
   void Play();
   void Pause();
