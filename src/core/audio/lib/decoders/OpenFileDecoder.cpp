@@ -1,8 +1,8 @@
 #include "audio/lib/decoders/OpenFileDecoder.h"
 
+#include "audio/lib/decoders/FlacDecoder.h"
 #include "audio/lib/decoders/ModuleDecoder.h"
 #include "audio/lib/decoders/MpegDecoder.h"
-#include "audio/lib/decoders/FlacDecoder.h"
 #include "audio/lib/decoders/SndfileDecoder.h"
 #include "audio/lib/decoders/VorbisDecoder.h"
 
