@@ -88,6 +88,8 @@ int main() {
       {"WAV 16-bit 48k", dir.File("b.wav"), bench::BareSndfile, false, false},
       {"MP3 320k 48k", dir.File("b.mp3"), bench::BareMpg123, false, false},
       {"Ogg q4 22.05k mono", dir.File("b.ogg"), bench::BareVorbisfile, false, false},
+      {"FLAC 16-bit 44.1k", dir.File("a.flac"), bench::BareSndfile, false, true},
+      {"Opus 48k", dir.File("a.opus"), bench::BareSndfile, false, true},
   };
   bool made = testsupport::WriteSineMp3(formats[0].path, Music(44100), "-b 320") &&
               testsupport::WriteSineOgg(formats[1].path, Music(44100)) &&
@@ -99,7 +101,11 @@ int main() {
               testsupport::WriteSineMp3(formats[5].path, Music(48000), "-b 320");
   auto mono = Music(22050);
   mono.channels = 1;
-  made = made && testsupport::WriteSineOgg(formats[6].path, mono);
+  made =
+      made && testsupport::WriteSineOgg(formats[6].path, mono) &&
+      testsupport::WriteSineSndfile(formats[7].path, Music(44100),
+                                    SF_FORMAT_FLAC | SF_FORMAT_PCM_16) &&
+      testsupport::WriteSineSndfile(formats[8].path, Music(48000), SF_FORMAT_OGG | SF_FORMAT_OPUS);
   if (!made) {
     std::fprintf(stderr, "could not make the files (is lame installed?)\n");
     return 2;

@@ -36,9 +36,18 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kMetaInt = 16000;
 constexpr std::size_t kBytesPerSecond = 16000;  // 128 kbit/s
 
-std::string StationBody(int loops) {
+// The codecs a station is measured with (the benchmarks' argument).
+enum StationCodec { kMpeg = 0, kOpus = 1, kOggFlac = 2 };
+
+const std::string& CodecAudio(int codec) {
+  return codec == kOpus      ? tonaro::nettest::OpusSine()
+         : codec == kOggFlac ? tonaro::nettest::OggFlacSine()
+                             : tonaro::nettest::Mp3Sine();
+}
+
+std::string StationBody(int loops, int codec = kMpeg) {
   std::string audio;
-  for (int i = 0; i < loops; ++i) audio += tonaro::nettest::Mp3Sine();
+  for (int i = 0; i < loops; ++i) audio += CodecAudio(codec);
   return tonaro::nettest::WithIcyMetadata(audio, kMetaInt, [](std::size_t i) {
     return "StreamTitle='Song " + std::to_string(i / 10) + "';StreamUrl='';";
   });
@@ -46,10 +55,11 @@ std::string StationBody(int loops) {
 
 // A station as real ones behave: a burst of 4 s to fill the player's buffer,
 // then the stream at its own bit rate.
-LoopbackServer::Handler Station(const std::string& body) {
-  return [&body](Connection& c) {
+LoopbackServer::Handler Station(const std::string& body, int codec = kMpeg) {
+  return [&body, codec](Connection& c) {
     if (c.readRequest().empty()) return;
-    c.send("ICY 200 OK\r\nicy-name:Bench\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n");
+    c.send(std::string("ICY 200 OK\r\nicy-name:Bench\r\nContent-Type: ") +
+           (codec == kMpeg ? "audio/mpeg" : "audio/ogg") + "\r\nicy-metaint:16000\r\n\r\n");
     const std::size_t burst = 4 * kBytesPerSecond;
     if (!c.send(body.substr(0, burst))) return;
     const auto start = Clock::now();
@@ -96,8 +106,9 @@ BENCHMARK(OpenIcyStation)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 // to its return, then StreamPlay to the first sound heard (position moving).
 void StreamCreateUrlToFirstSound(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  const std::string body = StationBody(1);
-  LoopbackServer server(Station(body));
+  const auto codec = static_cast<int>(state.range(0));
+  const std::string body = StationBody(1, codec);
+  LoopbackServer server(Station(body, codec));
   auto lib = tonaro::CreateAudioLibrary();
   if (!lib->Init(-1, 44100, 0, nullptr) || !lib->Start()) {
     state.SkipWithError("no output device");
@@ -124,7 +135,11 @@ void StreamCreateUrlToFirstSound(benchmark::State& state) {
   state.counters["first_sound_ms"] =
       benchmark::Counter(firstSoundSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
+// 0: MP3, 1: Ogg Opus, 2: FLAC in Ogg.
 BENCHMARK(StreamCreateUrlToFirstSound)
+    ->Arg(kMpeg)
+    ->Arg(kOpus)
+    ->Arg(kOggFlac)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

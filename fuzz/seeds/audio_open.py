@@ -3,7 +3,7 @@ whole and damaged."""
 
 import base64
 
-from seedlib import id3v2, mod, mpeg_frames, s3m, wav, write_all, xing_mpeg
+from seedlib import FLAC, OGG_FLAC, OPUS, id3v2, mod, mpeg_frames, s3m, wav, write_all, xing_mpeg
 
 # 0.3 s of a 440 Hz sine, 8000 Hz mono, encoded once with oggenc -q -1.
 OGG = base64.b64decode(
@@ -62,6 +62,12 @@ write_all({
     "wav_6_channels": wav(channels=6, frames=400),
     "ogg": OGG,
     "ogg_cut": OGG[: len(OGG) * 2 // 3],
+    "flac": FLAC,
+    "flac_cut": FLAC[: len(FLAC) * 2 // 3],
+    "flac_header_only": FLAC[:42],
+    "ogg_flac": OGG_FLAC,
+    "opus": OPUS,
+    "opus_cut": OPUS[: len(OPUS) * 2 // 3],
     "mod": mod(),
     "mod_loops_for_ever": mod(jump_back=True),
     "s3m": s3m(),

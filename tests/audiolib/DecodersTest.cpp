@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -54,6 +55,12 @@ std::function<bool(const std::string&)> Mp3(int rate, double seconds, const std:
   };
 }
 
+std::function<bool(const std::string&)> OggFlac(int rate, int channels, double seconds) {
+  return [=](const std::string& path) {
+    return testsupport::WriteSineOggFlac(path, Sine(rate, channels, seconds));
+  };
+}
+
 std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
   return [=](const std::string& path) {
     return testsupport::WriteBytes(path, testsupport::MakeSilentMpeg(layer, frames));
@@ -61,6 +68,8 @@ std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
 }
 
 constexpr int kMpegFrame = 1152;
+constexpr int kFlac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+constexpr int kOpus = SF_FORMAT_OGG | SF_FORMAT_OPUS;
 
 std::vector<StreamCase> Cases() {
   const int wav = SF_FORMAT_WAV;
@@ -85,6 +94,15 @@ std::vector<StreamCase> Cases() {
       {"mp3_48000", Mp3(48000, 1.0, "-b 192"), 44100, 2, 48000, 2, 192, 3, true},
       {"mp2_silence", SilentMpeg(2, 40), 40 * kMpegFrame, 2, 44100, 2, 128, 0},
       {"mp1_silence", SilentMpeg(1, 60), 60 * 384, 2, 44100, 2, 128, 0},
+      {"flac_16_stereo", Wav(44100, 2, 0.5, kFlac16), 22050, 0, 44100, 2, 0, 0},
+      {"flac_24_mono_96000", Wav(96000, 1, 0.5, SF_FORMAT_FLAC | SF_FORMAT_PCM_24), 22050, 2, 96000,
+       1, 0, 0},
+      {"flac_8_6_channels", Wav(48000, 6, 0.25, SF_FORMAT_FLAC | SF_FORMAT_PCM_S8), 11025, 2, 48000,
+       6, 0, 0},
+      {"opus_stereo", Wav(48000, 2, 0.5, kOpus), 22050, 2, 48000, 2, 0, 0},
+      {"opus_mono", Wav(48000, 1, 1.0, kOpus), 44100, 2, 48000, 1, 0, 0},
+      {"ogg_flac_stereo", OggFlac(44100, 2, 0.5), 22050, 0, 44100, 2, 0, 0},
+      {"ogg_flac_mono_22050", OggFlac(22050, 1, 0.5), 22050, 2, 22050, 1, 0, 0},
   };
 }
 
@@ -126,6 +144,71 @@ TEST_P(StreamDecoderTest, LengthFormatAndFramesMatchTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, StreamDecoderTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
+
+struct SeekCase {
+  std::string name;
+  std::function<bool(const std::string&)> write;
+  bool sampleExact;  // lossless: the frames after a seek are those a straight read gives
+};
+
+void PrintTo(const SeekCase& c, std::ostream* os) { *os << c.name; }
+
+class SeekToTheMiddleTest : public ::testing::TestWithParam<SeekCase> {};
+
+// Every frame of `decoder` from where it stands to its end.
+std::vector<float> ReadToEnd(Decoder& decoder) {
+  std::vector<float> all;
+  std::vector<float> buffer(4096 * static_cast<std::size_t>(decoder.format().channels));
+  for (;;) {
+    const ReadResult got = decoder.read(buffer.data(), 4096);
+    all.insert(
+        all.end(), buffer.begin(),
+        buffer.begin() + static_cast<std::ptrdiff_t>(
+                             got.frames * static_cast<std::size_t>(decoder.format().channels)));
+    if (got.ended) return all;
+  }
+}
+
+TEST_P(SeekToTheMiddleTest, TheRestFromTheMiddleIsTheSecondHalf) {
+  const SeekCase& c = GetParam();
+  testsupport::TempFolder dir;
+  const std::string path = dir.File(c.name + ".bin");
+  ASSERT_TRUE(c.write(path));
+  auto straight = OpenStreamDecoder(OpenFileSource(path, 0, 0));
+  ASSERT_NE(straight, nullptr);
+  const auto channels = static_cast<std::size_t>(straight->format().channels);
+  const std::vector<float> whole = ReadToEnd(*straight);
+  ASSERT_EQ(static_cast<std::int64_t>(whole.size() / channels), straight->lengthFrames());
+
+  auto decoder = OpenStreamDecoder(OpenFileSource(path, 0, 0));
+  const std::uint64_t middle = static_cast<std::uint64_t>(decoder->lengthFrames() / 2);
+  ASSERT_TRUE(decoder->seek(middle));
+  const std::vector<float> rest = ReadToEnd(*decoder);
+  EXPECT_EQ(rest.size(), whole.size() - middle * channels);
+  if (c.sampleExact) {
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + middle * channels));
+  } else {
+    // Lossy codecs decode the frames before the seek point again to prime
+    // their state; what comes out is the same music at the same place.
+    double product = 0, energyA = 0, energyB = 0;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+      product += rest[i] * whole[middle * channels + i];
+      energyA += rest[i] * rest[i];
+      energyB += whole[middle * channels + i] * whole[middle * channels + i];
+    }
+    EXPECT_GT(product / std::sqrt(energyA * energyB), 0.999);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SeekToTheMiddleTest,
+    ::testing::Values(SeekCase{"wav", Wav(44100, 2, 1.0, SF_FORMAT_WAV | SF_FORMAT_PCM_16), true},
+                      SeekCase{"flac", Wav(44100, 2, 1.0, kFlac16), true},
+                      SeekCase{"flac_96000_mono",
+                               Wav(96000, 1, 1.0, SF_FORMAT_FLAC | SF_FORMAT_PCM_24), true},
+                      SeekCase{"opus", Wav(48000, 2, 1.0, kOpus), false},
+                      SeekCase{"ogg_flac", OggFlac(44100, 2, 1.0), true}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {
   testsupport::TempFolder dir;

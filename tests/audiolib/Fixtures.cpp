@@ -92,6 +92,17 @@ bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::stri
   return ok;
 }
 
+bool WriteSineOggFlac(const std::string& path, const SineSpec& sine) {
+  const std::string wav = path + ".source.wav";
+  if (!WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
+    return false;
+  }
+  const std::string command = "flac -s -f --ogg -o '" + path + "' '" + wav + "' >/dev/null 2>&1";
+  const bool ok = std::system(command.c_str()) == 0;
+  std::remove(wav.c_str());
+  return ok;
+}
+
 namespace {
 std::vector<std::uint8_t> BuildMod(int rows, int orders, bool busy) {
   std::vector<std::uint8_t> mod;

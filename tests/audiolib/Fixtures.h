@@ -1,7 +1,8 @@
 #pragma once
 
 // Audio files made by the tests themselves: sines through libvorbisenc (and
-// libsndfile, support/Tone.h), MPEG through the lame encoder, modules written
+// libsndfile, support/Tone.h), MPEG through the lame encoder, FLAC in Ogg
+// through the flac encoder, modules written
 // byte by byte.
 
 #include <cstdint>
@@ -17,6 +18,8 @@ bool WriteSineOgg(const std::string& path, const SineSpec& sine);
 // Encodes a sine with `lame` and the given options ("" when lame is missing).
 bool HaveLame();
 bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::string& lameOptions);
+// 16-bit FLAC in Ogg, encoded with `flac --ogg` (libsndfile writes none).
+bool WriteSineOggFlac(const std::string& path, const SineSpec& sine);
 
 // A 4-channel "M.K." module: one looping square-wave sample played on the
 // first row, `rows` rows at speed 6 and 125 BPM (0.12 s each), then the end.

@@ -1,4 +1,4 @@
-// SDL2, libpulse, libsndfile, libopenmpt and libcurl are loaded at their
+// SDL2, libpulse, libsndfile, libopenmpt, libcurl, libopusfile and libFLAC are loaded at their
 // first use. Each is tried under the names it is known by; when none gives a
 // library with every function we call, one line on stderr says why, and only
 // what needs that library fails, cleanly: the other formats still play, and
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
@@ -58,6 +59,8 @@ const Library kLibraries[] = {
     {"libopenmpt", audiolib::OpenmptLibrary, "libopenmpt.so.0",
      "openmpt_probe_file_header_get_recommended_size", nullptr},
     {"libcurl", audiolib::CurlLibrary, "libcurl.so.4", "curl_global_init", nullptr},
+    {"libopusfile", audiolib::OpusfileLibrary, "libopusfile.so.0", "op_open_callbacks", nullptr},
+    {"libFLAC", audiolib::FlacLibrary, "libFLAC.so.12", "FLAC__stream_decoder_new", nullptr},
 };
 
 TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
@@ -101,7 +104,9 @@ TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
 }
 
 // What a case's library failing takes away.
-enum class Needs { Device, Wav, Module };
+// libsndfile reads WAV and Ogg Opus; libFLAC reads FLAC, and without it
+// native FLAC still opens through libsndfile, FLAC in Ogg not.
+enum class Needs { Device, Sndfile, Module, OggFlac };
 
 struct FailCase {
   const char* name;
@@ -121,6 +126,12 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
     sine.frames = 44100;
     ASSERT_TRUE(testsupport::WriteSineSndfile(wav_, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16));
     ASSERT_TRUE(testsupport::WriteSineOgg(ogg_, sine));
+    ASSERT_TRUE(testsupport::WriteSineSndfile(flac_, sine, SF_FORMAT_FLAC | SF_FORMAT_PCM_16));
+    testsupport::SineSpec opus = sine;
+    opus.rate = 48000;  // libsndfile writes Opus at Opus's own rates only
+    opus.frames = 48000;
+    ASSERT_TRUE(testsupport::WriteSineSndfile(opus_, opus, SF_FORMAT_OGG | SF_FORMAT_OPUS));
+    ASSERT_TRUE(testsupport::WriteSineOggFlac(oggFlac_, sine));
     ASSERT_TRUE(testsupport::WriteBytes(mp3_, testsupport::MakeSilentMpeg(2, 60)));
     ASSERT_TRUE(testsupport::WriteBytes(mod_, testsupport::MakeMod(16)));
   }
@@ -166,6 +177,9 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
   testsupport::TempFolder dir_;
   const std::string wav_ = dir_.File("tone.wav");
   const std::string ogg_ = dir_.File("tone.ogg");
+  const std::string flac_ = dir_.File("tone.flac");
+  const std::string opus_ = dir_.File("tone.opus");
+  const std::string oggFlac_ = dir_.File("tone.oga");
   const std::string mp3_ = dir_.File("silence.mp2");
   const std::string mod_ = dir_.File("song.mod");
   std::unique_ptr<AudioLibrary> lib_;
@@ -177,7 +191,7 @@ TEST_P(WithoutALibrary, OnlyWhatNeedsItFailsAndItWorksOnceTheLibraryIsBack) {
   lib_ = CreateAudioLibrary();
   ::testing::internal::CaptureStderr();
   const bool opened = lib_->Init(-1, 44100, 0, nullptr) && lib_->Start();
-  const std::string fileOf[] = {wav_, ogg_, mp3_, mod_};
+  const std::string fileOf[] = {wav_, ogg_, mp3_, mod_, flac_, opus_, oggFlac_};
   if (c.needs == Needs::Device) {
     EXPECT_FALSE(opened) << "no device without SDL";
     for (const std::string& path : fileOf) {
@@ -185,10 +199,13 @@ TEST_P(WithoutALibrary, OnlyWhatNeedsItFailsAndItWorksOnceTheLibraryIsBack) {
       EXPECT_TRUE(Decodes(path)) << path << ": decoding needs no SDL";
     }
   } else {
-    ASSERT_TRUE(opened) << "the device needs neither libsndfile nor libopenmpt";
-    const std::string& failing = c.needs == Needs::Wav ? wav_ : mod_;
+    ASSERT_TRUE(opened) << "the device needs none of the decoding libraries";
+    const std::vector<std::string> failing =
+        c.needs == Needs::Sndfile   ? std::vector<std::string>{wav_, opus_}
+        : c.needs == Needs::OggFlac ? std::vector<std::string>{oggFlac_}
+                                    : std::vector<std::string>{mod_};
     for (const std::string& path : fileOf) {
-      if (path == failing) {
+      if (std::find(failing.begin(), failing.end(), path) != failing.end()) {
         EXPECT_EQ(Open(path), 0u) << path << " opened without its library";
       } else {
         EXPECT_TRUE(OpensAndPlays(path)) << path;
@@ -216,12 +233,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailCase{"sdl_missing", audiolib::SdlLibrary, kMissing, kMissing, Needs::Device},
         FailCase{"sdl_lacking", audiolib::SdlLibrary, kUnrelated, "SDL_SetHint", Needs::Device},
-        FailCase{"sndfile_missing", audiolib::SndfileLibrary, kMissing, kMissing, Needs::Wav},
+        FailCase{"sndfile_missing", audiolib::SndfileLibrary, kMissing, kMissing, Needs::Sndfile},
         FailCase{"sndfile_lacking", audiolib::SndfileLibrary, kUnrelated, "sf_open_virtual",
-                 Needs::Wav},
+                 Needs::Sndfile},
         FailCase{"openmpt_missing", audiolib::OpenmptLibrary, kMissing, kMissing, Needs::Module},
         FailCase{"openmpt_lacking", audiolib::OpenmptLibrary, kUnrelated,
-                 "openmpt_probe_file_header_get_recommended_size", Needs::Module}),
+                 "openmpt_probe_file_header_get_recommended_size", Needs::Module},
+        FailCase{"flac_missing", audiolib::FlacLibrary, kMissing, kMissing, Needs::OggFlac},
+        FailCase{"flac_lacking", audiolib::FlacLibrary, kUnrelated, "FLAC__stream_decoder_new",
+                 Needs::OggFlac}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -168,7 +168,7 @@ struct PlayableCase {
 
 class Playable : public EngineTest, public ::testing::WithParamInterface<PlayableCase> {};
 
-TEST_P(Playable, TwelveAudioExtensionsInAnyCase) {
+TEST_P(Playable, AudioExtensionsInAnyCase) {
   EXPECT_EQ(engine.IsPlayableFile(GetParam().name), GetParam().playable) << GetParam().name;
 }
 
@@ -183,15 +183,18 @@ INSTANTIATE_TEST_SUITE_P(
         PlayableCase{"/lists/mix.pls", false}, PlayableCase{"/music/a.mp3.bak", false},
         PlayableCase{"http://radio.example:8000/", false},
         PlayableCase{"/music/.mp3/readme", false}, PlayableCase{"noextension", false},
-        PlayableCase{"", false}, PlayableCase{"a.mp4", false}, PlayableCase{"a.flac", false},
-        PlayableCase{"/music.mp3/track", false}));
+        PlayableCase{"", false}, PlayableCase{"a.mp4", false}, PlayableCase{"a.flac", true},
+        PlayableCase{"/music/Album/01.FLAC", true}, PlayableCase{"a.opus", true},
+        PlayableCase{"a.Oga", true}, PlayableCase{"a.fla", false},
+        PlayableCase{"a.opus.part", false}, PlayableCase{"/music.mp3/track", false}));
 
 TEST_F(EngineTest, FilterIsTheThreePairText) {
   EXPECT_EQ(engine.GetFilter(),
-            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm|*.mp1;*.mp2;*.mp3;*.wav;*.ogg;*.mod;"
-            "*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm|Streams (mp1/mp2/mp3/wav/ogg)|*.mp1;*.mp2;*.mp3;"
-            "*.wav;*.ogg|Trackers (mod/s3m/it/umx/mo3/mtm/xm)|*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;"
-            "*.xm");
+            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga|*.mp1;*.mp2;*.mp3;*.wav;"
+            "*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.flac;*.opus;*.oga|Streams (mp1/mp2/"
+            "mp3/wav/ogg)|*.mp1;*.mp2;*.mp3;*.wav;*.ogg|Trackers (mod/s3m/it/umx/mo3/mtm/xm)|"
+            "*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm");
+  EXPECT_EQ(MoreFormatsFilter(), "FLAC/Opus (flac/opus/oga)|*.flac;*.opus;*.oga");
 }
 
 }  // namespace

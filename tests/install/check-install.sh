@@ -34,7 +34,8 @@ out="$(appstreamcli validate-tree --no-net "$root" 2>&1)" || fail "install tree:
 desktop="share/applications/tonaro.desktop"
 grep -qx 'Exec=tonaro %f' "$desktop" || fail "Exec line: $(grep ^Exec= "$desktop")"
 grep -qx 'Icon=tonaro' "$desktop" || fail "Icon line"
-for type in audio/mpeg audio/x-wav audio/x-vorbis+ogg audio/x-mod audio/x-scpls audio/x-mpegurl; do
+for type in audio/mpeg audio/x-wav audio/x-vorbis+ogg audio/x-mod audio/x-scpls audio/x-mpegurl \
+  audio/flac audio/x-opus+ogg audio/x-flac+ogg; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "MimeType lacks $type"
 done
 echo "install layout ok"

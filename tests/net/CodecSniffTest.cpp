@@ -31,13 +31,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TypeCase{"audio/mpeg", StreamCodec::Mpeg}, TypeCase{"audio/mp3", StreamCodec::Mpeg},
         TypeCase{"application/ogg", StreamCodec::Vorbis},
-        TypeCase{"audio/ogg", StreamCodec::Vorbis}, TypeCase{"text/html", StreamCodec::Refused},
-        TypeCase{"text/plain", StreamCodec::Refused}, TypeCase{"audio/aacp", StreamCodec::Refused},
-        TypeCase{"video/mp4", StreamCodec::Refused}, TypeCase{"", StreamCodec::Unknown},
+        TypeCase{"audio/ogg", StreamCodec::Vorbis}, TypeCase{"audio/opus", StreamCodec::Vorbis},
+        TypeCase{"text/html", StreamCodec::Refused}, TypeCase{"text/plain", StreamCodec::Refused},
+        TypeCase{"audio/aacp", StreamCodec::Refused}, TypeCase{"video/mp4", StreamCodec::Refused},
+        TypeCase{"", StreamCodec::Unknown},
         TypeCase{"application/octet-stream", StreamCodec::Unknown}));
 
 TEST(Sniff, RecognisesRealStreamsFromTheirFirstBytes) {
   EXPECT_EQ(SniffCodec(nettest::OggSine().substr(0, 4096)), StreamCodec::Vorbis);
+  EXPECT_EQ(SniffCodec(nettest::OpusSine().substr(0, 4096)), StreamCodec::Opus);
+  // Only the first packet's start is needed to tell them apart.
+  EXPECT_EQ(SniffCodec(nettest::OpusSine().substr(0, 36)), StreamCodec::Opus);
+  EXPECT_EQ(SniffCodec(nettest::OpusSine().substr(0, 30)), StreamCodec::Vorbis);
+  EXPECT_EQ(SniffCodec(nettest::OggFlacSine().substr(0, 4096)), StreamCodec::Flac);
   const std::string& mp3 = nettest::Mp3Sine();
   EXPECT_EQ(SniffCodec(mp3.substr(0, 4096)), StreamCodec::Mpeg);
   // A live stream joined in the middle of a frame.

@@ -22,6 +22,7 @@ namespace tonaro {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
 using audiolib::CurlLibrary;
 using nettest::Connection;
 using nettest::LoopbackServer;
@@ -31,7 +32,10 @@ constexpr const char* kMissing = "libtonaro-no-such-curl.so.4";
 
 class CurlLoaderLibrary : public testsupport::HandClockLibraryTest {
  protected:
-  void TearDown() override { CurlLibrary().SetNamesForTest({}); }
+  void TearDown() override {
+    CurlLibrary().SetNamesForTest({});
+    audiolib::OpusfileLibrary().SetNamesForTest({});
+  }
 
   bool Plays(AudioHandle h) {
     return lib->StreamPlay(h, false, 0) &&
@@ -66,6 +70,37 @@ TEST_F(CurlLoaderLibrary, WithoutLibcurlStreamsFailCleanlyAndLocalFilesStillPlay
       lib->StreamCreateURL(server.url("/live"), 0, audioflags::StreamWantMetadata, "");
   ASSERT_NE(stream, 0u);
   EXPECT_EQ(server.connections(), 1);
+  EXPECT_TRUE(Plays(stream));
+  EXPECT_TRUE(lib->StreamFree(stream));
+}
+
+// libopusfile is loaded at the first Ogg Opus station: without it those
+// stations fail to open, with one line on stderr, and MPEG stations play.
+TEST_F(CurlLoaderLibrary, WithoutLibopusfileOnlyOpusStationsFail) {
+  const std::string& mp3 = nettest::Mp3Sine();
+  const std::string& opus = nettest::OpusSine();
+  LoopbackServer server([&](Connection& c) {
+    const std::string request = c.readRequest();
+    if (request.empty()) return;
+    const bool wantsOpus = request.find("GET /opus ") != std::string::npos;
+    c.send("ICY 200 OK\r\nContent-Type: "s + (wantsOpus ? "audio/ogg" : "audio/mpeg") + "\r\n\r\n");
+    c.send(wantsOpus ? opus : mp3);
+  });
+
+  audiolib::OpusfileLibrary().SetNamesForTest({kMissing});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(lib->StreamCreateURL(server.url("/opus"), 0, 0, ""), 0u);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("Ogg Opus streams cannot be played"), std::string::npos) << said;
+  EXPECT_NE(audiolib::OpusfileLibrary().Error().find(kMissing), std::string::npos);
+  const AudioHandle mpeg = lib->StreamCreateURL(server.url("/mp3"), 0, 0, "");
+  ASSERT_NE(mpeg, 0u);
+  EXPECT_TRUE(Plays(mpeg));
+  EXPECT_TRUE(lib->StreamFree(mpeg));
+
+  audiolib::OpusfileLibrary().SetNamesForTest({});
+  const AudioHandle stream = lib->StreamCreateURL(server.url("/opus"), 0, 0, "");
+  ASSERT_NE(stream, 0u);
   EXPECT_TRUE(Plays(stream));
   EXPECT_TRUE(lib->StreamFree(stream));
 }

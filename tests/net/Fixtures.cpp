@@ -52,6 +52,17 @@ std::string MakeOgg(const std::string& name, double seconds, int rate, int chann
   return ReadFile(ogg);
 }
 
+// `tags`: more opusenc arguments (artist, title), already quoted. A given
+// serial number keeps the bytes the same from run to run; the links of a
+// chained stream each need one of their own.
+std::string MakeOpus(const std::string& name, double seconds, int rate, int channels, int serial,
+                     const std::string& tags = "") {
+  const std::string wav = Sine(name, seconds, rate, channels);
+  const std::string opus = ScratchDir() + "/" + name + ".opus";
+  Run("opusenc --quiet --serial " + std::to_string(serial) + " " + tags + " " + wav + " " + opus);
+  return ReadFile(opus);
+}
+
 }  // namespace
 
 const std::string& ScratchDir() {
@@ -83,6 +94,29 @@ const std::string& ChainedOgg() {
   static const std::string bytes =
       MakeOgg("chain1", 2.0, 44100, 2, "-a 'Artist A' -t 'First Song'") +
       MakeOgg("chain2", 2.0, 22050, 1, "-t \"Second's Song\"");
+  return bytes;
+}
+
+const std::string& OpusSine() {
+  static const std::string bytes = MakeOpus("opussine", 4.0, 48000, 2, 7);
+  return bytes;
+}
+
+const std::string& OggFlacSine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("oggflacsine", 2.0, 44100, 2);
+    const std::string oga = ScratchDir() + "/oggflacsine.oga";
+    Run("flac -s -f --ogg --serial-number=5 -T 'ARTIST=Flac Artist' -T 'TITLE=Flac Song' -o " +
+        oga + " " + wav);
+    return ReadFile(oga);
+  }();
+  return bytes;
+}
+
+const std::string& ChainedOpus() {
+  static const std::string bytes =
+      MakeOpus("opus1", 2.0, 48000, 2, 8, "--artist 'Artist O' --title 'Opus One'") +
+      MakeOpus("opus2", 2.0, 24000, 1, 9, "--title 'Opus Two'");
   return bytes;
 }
 

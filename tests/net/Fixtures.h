@@ -1,6 +1,6 @@
 #pragma once
 
-// Audio made by the tests themselves: a sine encoded with lame and oggenc,
+// Audio made by the tests themselves: a sine encoded with lame, oggenc, opusenc and flac,
 // and the ICY framing a station puts around it.
 
 #include <cstddef>
@@ -21,6 +21,13 @@ const std::string& OggSine();
 // "First Song", then 2 s at 22050 Hz mono titled "Second's Song" (no artist).
 const std::string& ChainedOgg();
 
+// 4 s of sine, stereo Ogg Opus (decoded at 48000 Hz).
+const std::string& OpusSine();
+// Two Ogg Opus streams chained: 2 s stereo titled "Artist O" / "Opus One",
+// then 2 s mono (made from 24000 Hz) titled "Opus Two".
+const std::string& ChainedOpus();
+// 2 s of sine, 44100 Hz stereo FLAC in Ogg, titled "Flac Artist" / "Flac Song".
+const std::string& OggFlacSine();
 // The bytes of a file in the tests' source folder (scripts, certificates).
 std::string SourceFile(const std::string& name);
 // A folder for files that a test writes (removed when the process ends).

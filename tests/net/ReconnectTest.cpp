@@ -228,6 +228,28 @@ TEST(Reconnect, OggStationThatDropsComesBackWithNewHeaders) {
   EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
 }
 
+// The same for Ogg Opus: cut mid-page, back as a chained stream whose songs
+// the comments name.
+TEST(Reconnect, OpusStationThatDropsComesBackAndNamesItsSong) {
+  const std::string& opus = nettest::OpusSine();
+  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: audio/ogg\r\n\r\n";
+  Gate gate;
+  ScriptedStation station({Send(head, opus.substr(0, opus.size() * 3 / 5)),
+                           gate.hold(Send(head, nettest::ChainedOpus()))});
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
+  ASSERT_NE(decoder, nullptr);
+  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
+  gate.open();
+  EXPECT_TRUE(heard.ended);
+  ASSERT_EQ(heard.runs.size(), 2u);
+  EXPECT_GT(heard.runs[0], 48000u);
+  EXPECT_LT(heard.runs[0], 4u * 48000);
+  EXPECT_NEAR(static_cast<double>(heard.runs[1]), 4 * 48000, 2000);
+  ASSERT_FALSE(heard.formats.empty());
+  EXPECT_EQ(heard.formats.back().channels, 1);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Two';");
+}
+
 // After a drop the new connection's audio is decoded only once what was
 // buffered from the old one has played. Its bytes flowing, the first-audio
 // deadline must not take it away meanwhile (here 1 s; the player still has

@@ -133,6 +133,58 @@ TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
   EXPECT_GT(d.peak, 0.3f);
 }
 
+TEST(UrlStream, IcyOpusStationPlaysWithItsTitles) {
+  const std::string body =
+      nettest::WithIcyMetadata(nettest::OpusSine(), 4000, [](std::size_t i) -> std::string {
+        if (i == 0) return "StreamTitle='Opus Alpha';";
+        if (i == 8) return "StreamTitle='Opus Beta';";
+        return "";
+      });
+  LoopbackServer server(Station(
+      "ICY 200 OK\r\nicy-name:Opus FM\r\nContent-Type: audio/ogg\r\nicy-metaint:4000\r\n\r\n", body,
+      8000, 5ms));
+  auto decoder = OpenUrlDecoder(server.url("/opus"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->format().rate, 48000);
+  EXPECT_EQ(decoder->format().channels, 2);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Alpha';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Beta';");
+  EXPECT_NEAR(static_cast<double>(d.frames), 4.0 * 48000, 2000);
+  EXPECT_GT(d.peak, 0.3f);
+}
+
+TEST(UrlStream, ChainedOpusNamesEachSongFromItsComments) {
+  LoopbackServer server(
+      Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOpus()));
+  auto decoder = OpenUrlDecoder(server.url("/chain.opus"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Artist O - Opus One';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Two';");
+  EXPECT_TRUE(d.ended);
+  ASSERT_FALSE(d.formats.empty());
+  EXPECT_EQ(d.formats.front().channels, 2);
+  EXPECT_EQ(d.formats.back().rate, 48000);
+  EXPECT_EQ(d.formats.back().channels, 1);
+  EXPECT_NEAR(static_cast<double>(d.frames), 4.0 * 48000, 2000);
+}
+
+TEST(UrlStream, OggFlacStationPlaysSampleForSampleWithItsSong) {
+  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n",
+                                nettest::OggFlacSine(), 4096, 1ms));
+  auto decoder = OpenUrlDecoder(server.url("/flac.oga"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->format().rate, 44100);
+  EXPECT_EQ(decoder->format().channels, 2);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Flac Artist - Flac Song';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(d.frames, 2u * 44100);
+  EXPECT_NEAR(d.peak, 0.5f, 0.01f);
+}
+
 TEST(UrlStream, IcyMetadataWinsOverOggComments) {
   const std::string body = nettest::WithIcyMetadata(
       nettest::ChainedOgg(), 8000,
@@ -158,30 +210,46 @@ TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
   EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 1.0);  // no icy-br: the stream's own figure
 }
 
+enum class Kind { Mpeg, Vorbis, Opus, Flac };
+
 struct SniffCase {
   const char* name;
   const char* contentType;  // header line, or "" for none
-  bool ogg;
+  Kind kind;
 };
 
 class UrlSniff : public ::testing::TestWithParam<SniffCase> {};
 
 TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
   const SniffCase& c = GetParam();
-  const std::string& audio = c.ogg ? nettest::OggSine() : nettest::Mp3Sine();
+  const std::string& audio = c.kind == Kind::Vorbis ? nettest::OggSine()
+                             : c.kind == Kind::Opus ? nettest::OpusSine()
+                             : c.kind == Kind::Flac ? nettest::OggFlacSine()
+                                                    : nettest::Mp3Sine();
+  const double frames = c.kind == Kind::Vorbis ? 4.0 * 44100
+                        : c.kind == Kind::Opus ? 4.0 * 48000
+                        : c.kind == Kind::Flac ? 2.0 * 44100
+                                               : nettest::kMp3Seconds * 44100;
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\n"s + c.contentType + "\r\n", audio));
   auto decoder = OpenUrlDecoder(server.url("/stream"), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
-  EXPECT_NEAR(static_cast<double>(d.frames), (c.ogg ? 4.0 : nettest::kMp3Seconds) * 44100, 4000);
+  EXPECT_NEAR(static_cast<double>(d.frames), frames, 4000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, UrlSniff,
-    ::testing::Values(SniffCase{"NoTypeMpeg", "", false}, SniffCase{"NoTypeOgg", "", true},
-                      SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", false},
-                      SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", true}),
+    ::testing::Values(
+        SniffCase{"NoTypeMpeg", "", Kind::Mpeg}, SniffCase{"NoTypeOgg", "", Kind::Vorbis},
+        SniffCase{"NoTypeOpus", "", Kind::Opus},
+        SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", Kind::Mpeg},
+        SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", Kind::Vorbis},
+        SniffCase{"OctetOpus", "Content-Type: application/octet-stream\r\n", Kind::Opus},
+        SniffCase{"OggTypeOpus", "Content-Type: audio/ogg\r\n", Kind::Opus},
+        SniffCase{"OpusType", "Content-Type: audio/opus\r\n", Kind::Opus},
+        SniffCase{"NoTypeOggFlac", "", Kind::Flac},
+        SniffCase{"OggTypeFlac", "Content-Type: audio/ogg\r\n", Kind::Flac}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {

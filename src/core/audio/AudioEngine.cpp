@@ -186,6 +186,11 @@ std::string TAudioEngine::GetFilter() const {
          ExtensionList(kTrackerExtensions, "*.", ';');
 }
 
+std::string MoreFormatsFilter() {
+  return "FLAC/Opus (" + ExtensionList(kMoreExtensions, "", '/') + ")|" +
+         ExtensionList(kMoreExtensions, "*.", ';');
+}
+
 void TAudioEngine::GetLevels(std::int32_t& Right, std::int32_t& Left) {
   const std::uint32_t level = library_.ChannelGetLevel(Channel);
   Left = static_cast<std::int32_t>(level & 0xFFFFu);

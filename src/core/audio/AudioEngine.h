@@ -74,7 +74,7 @@ class TAudioEngine {
   void SetOutputVolume(std::int32_t Volume);
   void SetGlobalVolume(std::int32_t Volume);
 
-  // True when Name has one of the twelve audio extensions (any letter case).
+  // True when Name has one of the playable audio extensions (any letter case).
   bool IsPlayableFile(const std::string& Name) const;
   // The open-dialog filter: three description|pattern pairs.
   virtual std::string GetFilter() const;
@@ -154,5 +154,10 @@ class TAudioEngine {
   bool devicePending_ = false;
   std::function<void()> trackEndHandler_;
 };
+
+// The filter pair of the formats that came after the streams and trackers
+// (FLAC, Opus, Ogg audio), description and pattern, for the open dialog to
+// offer after its other pairs. GetFilter's first pair already holds them.
+std::string MoreFormatsFilter();
 
 }  // namespace tonaro

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "audio/AudioEngine.h"
 #include "dialogs/FileDialogs.h"
 #include "mainwindow/main.h"
 #include "platform/FileAccess.h"
@@ -67,7 +68,8 @@ void TFormPlayer::btnOtvoriClick() {
   SetBusy(false);
   FileDialogRequest request;
   request.title = QStringLiteral("Otvori (izaberi) muzičke datoteke");
-  request.filter = DecodeText(Player->GetFilter()) + QStringLiteral("|Sve datoteke (*.*)|*.*");
+  request.filter = DecodeText(Player->GetFilter()) + QStringLiteral("|Sve datoteke (*.*)|*.*|") +
+                   QString::fromStdString(MoreFormatsFilter());
   const QStringList chosen = FDialogs->OpenFiles(request);
   if (chosen.isEmpty()) return;  // the indicators stay off
   Player->AddFiles(ToPlayerNames(chosen));

@@ -14,5 +14,7 @@ std::vector<std::string> PulseLibraryNames();
 std::vector<std::string> SndfileLibraryNames();
 std::vector<std::string> OpenmptLibraryNames();
 std::vector<std::string> CurlLibraryNames();
+std::vector<std::string> OpusfileLibraryNames();
+std::vector<std::string> FlacLibraryNames();
 
 }  // namespace tonaro::audiolib

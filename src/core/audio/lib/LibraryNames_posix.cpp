@@ -14,4 +14,9 @@ std::vector<std::string> OpenmptLibraryNames() { return {"libopenmpt.so.0"}; }
 // interface and serves as well when only it is installed.
 std::vector<std::string> CurlLibraryNames() { return {"libcurl.so.4", "libcurl-gnutls.so.4"}; }
 
+std::vector<std::string> OpusfileLibraryNames() { return {"libopusfile.so.0"}; }
+
+// Debian 12's, then Debian 11's: the functions we call are the same in both.
+std::vector<std::string> FlacLibraryNames() { return {"libFLAC.so.12", "libFLAC.so.8"}; }
+
 }  // namespace tonaro::audiolib

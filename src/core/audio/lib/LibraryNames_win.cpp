@@ -16,4 +16,10 @@ std::vector<std::string> CurlLibraryNames() {
   return {"libcurl.dll", "libcurl-x64.dll", "libcurl-4.dll"};
 }
 
+std::vector<std::string> OpusfileLibraryNames() { return {"libopusfile-0.dll", "opusfile.dll"}; }
+
+std::vector<std::string> FlacLibraryNames() {
+  return {"libFLAC.dll", "libFLAC-12.dll", "libFLAC-8.dll"};
+}
+
 }  // namespace tonaro::audiolib

@@ -4,7 +4,8 @@
 // the program (see platform/LazyLibrary.h): SDL2 when the output device
 // opens, libpulse with it (the sound server's own stream), libsndfile at the
 // first WAV, libopenmpt at the first module, libcurl at the first network
-// stream. Each one's unit lists the few functions of it that we call; SDL2,
+// stream, libopusfile at the first Ogg Opus stream, libFLAC at the first
+// FLAC file. Each one's unit lists the few functions of it that we call; SDL2,
 // libsndfile, libopenmpt and libcurl are called by their own names through
 // forwarders, so the calling code is written as if they were linked, and
 // libpulse through its table (PulseLoader.h). While a library cannot be
@@ -24,5 +25,7 @@ platform::LazyLibrary& PulseLibrary();
 platform::LazyLibrary& SndfileLibrary();
 platform::LazyLibrary& OpenmptLibrary();
 platform::LazyLibrary& CurlLibrary();
+platform::LazyLibrary& OpusfileLibrary();
+platform::LazyLibrary& FlacLibrary();
 
 }  // namespace tonaro::audiolib

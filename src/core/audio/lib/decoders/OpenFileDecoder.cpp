@@ -1,5 +1,6 @@
 #include "audio/lib/decoders/OpenFileDecoder.h"
 
+#include "audio/lib/decoders/FlacDecoder.h"
 #include "audio/lib/decoders/ModuleDecoder.h"
 #include "audio/lib/decoders/MpegDecoder.h"
 #include "audio/lib/decoders/SndfileDecoder.h"
@@ -15,6 +16,9 @@ std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<ByteSource> source) {
     return decoder;
   }
   if (auto decoder = OpenVorbisDecoder(source)) {
+    return decoder;
+  }
+  if (auto decoder = OpenFlacDecoder(source)) {
     return decoder;
   }
   return OpenSndfileDecoder(source);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "audio/lib/decoders/DecoderLimits.h"
+#include "audio/lib/decoders/OggProbe.h"
 
 namespace tonaro::audiolib {
 
@@ -43,6 +44,9 @@ sf_count_t IoTell(void* handle) {
   return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->tell());
 }
 
+// The first page's header, lacing values and the start of its first packet.
+constexpr std::size_t kOggProbeBytes = 27 + 255 + 16;
+
 std::uint32_t ReadLe32(const std::uint8_t* p) {
   return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
 }
@@ -57,10 +61,12 @@ class SndfileDecoder final : public Decoder {
   }
 
   bool open() {
-    // Ogg belongs to the Vorbis decoder. libsndfile's Ogg reader also leaks
-    // memory on damaged files.
-    char magic[4] = {};
-    if (source_->readAt(0, magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+    // Of Ogg we read Opus alone: Vorbis is the Vorbis decoder's, and this
+    // libsndfile fails FLAC in Ogg and leaks memory on damaged Ogg Vorbis.
+    std::uint8_t firstPage[kOggProbeBytes] = {};
+    const std::size_t probed = source_->readAt(0, firstPage, sizeof firstPage);
+    const OggCodec ogg = ProbeOggCodec(firstPage, probed);
+    if (ogg != OggCodec::NotOgg && ogg != OggCodec::Opus) {
       return false;
     }
     source_->seek(0);

@@ -1,4 +1,4 @@
-// libsndfile is loaded at the first file that needs it (WAV and the other
+// libsndfile is loaded at the first file that needs it (WAV, Opus and the other
 // formats it reads), not with the program: it brings the FLAC, Opus, Vorbis
 // and MPEG codecs, which the window does not need. Without it those files
 // fail to open as any file no decoder takes; MPEG and Ogg Vorbis still play.
@@ -28,7 +28,7 @@ TONARO_LAZY_TABLE(SndfileApi, TONARO_SNDFILE_FUNCTIONS);
 
 platform::LazyTable<SndfileApi>& Sndfile() {
   static platform::LazyTable<SndfileApi> library(SndfileLibraryNames(),
-                                                 "WAV files cannot be played");
+                                                 "WAV and Opus files cannot be played");
   return library;
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "audio/lib/decoders/MpegProbe.h"
+#include "audio/lib/decoders/OggProbe.h"
 
 namespace tonaro::audiolib {
 
@@ -24,8 +25,10 @@ constexpr std::size_t kSyncSearch = 8192;
 StreamCodec CodecFromContentType(std::string_view type) {
   static constexpr std::array<std::string_view, 6> kMpeg = {
       "audio/mpeg", "audio/mp3", "audio/mpeg3", "audio/x-mpeg", "audio/x-mp3", "audio/mpg"};
-  static constexpr std::array<std::string_view, 5> kVorbis = {
-      "application/ogg", "audio/ogg", "audio/vorbis", "audio/x-ogg", "audio/x-vorbis+ogg"};
+  // Ogg of any codec: the first page tells them apart.
+  static constexpr std::array<std::string_view, 7> kVorbis = {
+      "application/ogg",    "audio/ogg",  "audio/vorbis",    "audio/x-ogg",
+      "audio/x-vorbis+ogg", "audio/opus", "audio/x-opus+ogg"};
   for (std::string_view t : kMpeg) {
     if (type == t) return StreamCodec::Mpeg;
   }
@@ -41,7 +44,17 @@ StreamCodec CodecFromContentType(std::string_view type) {
 }
 
 StreamCodec SniffCodec(std::string_view bytes) {
-  if (StartsWith(bytes, "OggS")) return StreamCodec::Vorbis;
+  if (StartsWith(bytes, "OggS")) {
+    const auto* page = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    switch (ProbeOggCodec(page, bytes.size())) {
+      case OggCodec::Opus:
+        return StreamCodec::Opus;
+      case OggCodec::Flac:
+        return StreamCodec::Flac;
+      default:
+        return StreamCodec::Vorbis;
+    }
+  }
   if (StartsWith(bytes, "ID3")) return StreamCodec::Mpeg;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const std::size_t size = bytes.size();

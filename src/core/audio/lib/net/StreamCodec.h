@@ -42,5 +42,9 @@ class PcmSink {
 // `byteLength`: size of the whole stream when known (a file), else -1.
 void DecodeMpegStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 void DecodeVorbisStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
+// Ogg Opus at 48000 Hz, through libopusfile loaded at the first such stream.
+void DecodeOpusStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
+// FLAC in Ogg, through libFLAC loaded at the first such file or stream.
+void DecodeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 
 }  // namespace tonaro::audiolib

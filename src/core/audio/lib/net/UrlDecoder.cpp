@@ -15,6 +15,8 @@ constexpr std::size_t kByteQueue = 64 * 1024;
 constexpr std::size_t kPcmQueueSamples = 96000;
 // Bytes looked at to recognise a stream without a usable Content-Type.
 constexpr std::size_t kSniffBytes = 16384;
+// An Ogg page's header, its lacing values and the start of its first packet.
+constexpr std::size_t kOggFirstPageBytes = 27 + 255 + 16;
 // What waitUntilPlayable() allows at most, above the download's own
 // deadlines (connect, then first audio), which normally end it first.
 constexpr std::chrono::seconds kOpenBackstop{12};
@@ -263,14 +265,21 @@ void UrlDecoder::decodeSegment() {
     codec = CodecFromContentType(info_.contentType);
     contentLength = contentLength_;
   }
-  if (codec == StreamCodec::Unknown) {
-    while (have < prefix.size()) {
-      const std::size_t n = bytes_.pop(prefix.data() + have, prefix.size() - have);
+  const auto fillTo = [&](std::size_t wanted) {
+    while (have < wanted) {
+      const std::size_t n = bytes_.pop(prefix.data() + have, wanted - have);
       if (n == 0) break;
       have += n;
     }
-    prefix.resize(have);
-    codec = SniffCodec(prefix);
+  };
+  if (codec == StreamCodec::Unknown) {
+    fillTo(prefix.size());
+    codec = SniffCodec(std::string_view(prefix).substr(0, have));
+  } else if (codec == StreamCodec::Vorbis) {
+    // The type says Ogg; its first page says which codec.
+    fillTo(kOggFirstPageBytes);
+    codec = SniffCodec(std::string_view(prefix).substr(0, have));
+    if (codec != StreamCodec::Opus && codec != StreamCodec::Flac) codec = StreamCodec::Vorbis;
   }
   prefix.resize(have);
   PrefixedSource source(std::move(prefix), bytes_);
@@ -278,6 +287,10 @@ void UrlDecoder::decodeSegment() {
     DecodeMpegStream(source, contentLength, *this);
   } else if (codec == StreamCodec::Vorbis) {
     DecodeVorbisStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::Opus) {
+    DecodeOpusStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::Flac) {
+    DecodeFlacStream(source, contentLength, *this);
   }
 }
 
