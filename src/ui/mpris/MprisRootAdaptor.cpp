@@ -1,6 +1,7 @@
 #include "mpris/MprisRootAdaptor.h"
 
 #include "mpris/MprisService.h"
+#include "platform/XdgAssociations.h"
 
 namespace tonaro::ui {
 
@@ -17,17 +18,12 @@ QStringList MprisRootAdaptor::SupportedUriSchemes() const {
 }
 
 QStringList MprisRootAdaptor::SupportedMimeTypes() const {
-  // The shared MIME database's names for the twelve extensions and the two list formats.
-  return {
-      QStringLiteral("audio/mpeg"),         QStringLiteral("audio/x-mp2"),
-      QStringLiteral("audio/x-wav"),        QStringLiteral("audio/wav"),
-      QStringLiteral("audio/x-vorbis+ogg"), QStringLiteral("audio/ogg"),
-      QStringLiteral("audio/x-mod"),        QStringLiteral("audio/x-s3m"),
-      QStringLiteral("audio/x-it"),         QStringLiteral("audio/x-xm"),
-      QStringLiteral("audio/x-stm"),        QStringLiteral("audio/x-mo3"),
-      QStringLiteral("audio/x-scpls"),      QStringLiteral("audio/x-mpegurl"),
-      QStringLiteral("audio/mpegurl"),      QStringLiteral("application/vnd.apple.mpegurl"),
-  };
+  // The desktop entry's list, the one the registration writes too.
+  QStringList types;
+  for (const std::string& type : platform::PlayerMimeTypes()) {
+    types.append(QString::fromStdString(type));
+  }
+  return types;
 }
 
 }  // namespace tonaro::ui
