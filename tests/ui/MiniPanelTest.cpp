@@ -20,6 +20,7 @@
 #include "widgets/BusyRing.h"
 #include "widgets/CaptionStrip.h"
 #include "widgets/LevelBar.h"
+#include "widgets/SpectrumDisplay.h"
 #include "widgets/StatusBar.h"
 
 namespace tonaro::test {

@@ -227,7 +227,8 @@ TEST(CaptionStripTest, ScrollingFormTakesThePlaceOfATextThatDoesNotFit) {
   strip->setScrollText(line);
   test::Flush();
   ASSERT_TRUE(strip->scrolling());
-  const int room = strip->minimiseButtonRect().left();
+  // The text starts 4 units in and ends at the first button.
+  const int room = strip->minimiseButtonRect().left() - Px(4);
   const QFontMetrics metrics(strip->font());
   QString scroll = line;
   for (int step = 0; step < 5; ++step) {
