@@ -12,7 +12,8 @@
 #      (default 9), without and with the MP3 as argument, against that program.
 # CPU is the run time of every thread (/proc/PID/task/*/schedstat), as % of
 # one core, over SECONDS after 3 s of warm-up.
-# Usage: bench/ui/desktop.sh [seconds (default 20)]   RUNS=3 repeats it all.
+# Usage: bench/ui/desktop.sh [seconds (default 20)]   RUNS=3 repeats it all;
+# TONARO=path measures that program instead of the build's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -30,7 +31,7 @@ if [ ! -f "$BUILD/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONARO_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 fi
 cmake --build "$BUILD" -j2 --target tonaro tonaro_reference_window >/dev/null
-TONARO=$BUILD/src/tonaro
+TONARO=${TONARO:-$BUILD/src/tonaro}
 REFERENCE=$BUILD/bench/ui/tonaro_reference_window
 
 WORK=$(mktemp -d)
@@ -62,8 +63,10 @@ export PULSE_SERVER=unix:$WORK/pulse.sock
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null
 
-# The fixture: a minute of tone as a 320 kbit/s MP3.
-sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5
+# The fixture: a minute of tone as a 320 kbit/s MP3, swelling and fading
+# (between about -6 and -46 dBFS, one cycle in 2 s) so the meters move as
+# they do with music.
+sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5 tremolo 0.5 99
 lame --quiet -b 320 "$WORK/tone.wav" "$WORK/tone.mp3"
 MP3=$WORK/tone.mp3
 

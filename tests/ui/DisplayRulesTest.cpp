@@ -32,21 +32,22 @@ struct SharesCase {
 
 class SpectrumShares : public ::testing::TestWithParam<SharesCase> {};
 
-TEST_P(SpectrumShares, LowEightBitsClippedToTheHundred) {
+TEST_P(SpectrumShares, MeterValuesClippedToTheHundred) {
   const SharesCase& c = GetParam();
   const ZoneShares got = NextSpectrumShares(c.left, c.right, c.current);
   EXPECT_EQ(got.first, c.expected.first);
   EXPECT_EQ(got.second, c.expected.second);
 }
 
+// The values are meter values (0..100), as the meter timer hands them on.
 INSTANTIATE_TEST_SUITE_P(
     Table, SpectrumShares,
-    ::testing::Values(SharesCase{65535, 65535, {60, 25}, {75, 25}},  // full scale
-                      SharesCase{300, 0, {60, 25}, {44, 0}},         // 300 & 0xFF = 44
-                      SharesCase{0, 0, {60, 25}, {0, 0}},            // silence
-                      SharesCase{50, 70, {60, 25}, {50, 50}},        // second clipped by new first
-                      SharesCase{90, 5, {60, 25}, {75, 5}},          // first clipped by old second
-                      SharesCase{255, 0, {75, 0}, {100, 0}}));
+    ::testing::Values(SharesCase{100, 100, {60, 25}, {75, 25}},  // full scale
+                      SharesCase{0, 0, {60, 25}, {0, 0}},        // silence
+                      SharesCase{33, 33, {0, 0}, {33, 33}},      // quiet: both as they are
+                      SharesCase{50, 70, {60, 25}, {50, 50}},    // second clipped by new first
+                      SharesCase{90, 5, {60, 25}, {75, 5}},      // first clipped by old second
+                      SharesCase{100, 0, {75, 0}, {100, 0}}));   // loud left, silent right
 
 TEST(TitleLine, TitleLengthAndTheStars) {
   EXPECT_EQ(TitleLine(QStringLiteral("Song"), 225000), "Song (03:45) *** ");

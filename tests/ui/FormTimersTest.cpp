@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "FormFixture.h"
+#include "rules/DisplayRules.h"
+#include "rules/MeterScale.h"
 #include "widgets/BusyBlocks.h"
 #include "widgets/BusyRing.h"
 #include "widgets/CaptionStrip.h"
@@ -241,15 +243,58 @@ TEST_F(FormTimersTest, HostileStationTitleShowsAsOnePlainLine) {
   ASSERT_TRUE(
       caption.startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma\nDrugi red\r\nxxx")))
       << caption.left(60).toStdString();
-  // The strip shows the start of the one-line form, elided.
+  // Too long for the strip: it shows the start of the one-line form, scrolling.
   const QString oneLine = QStringLiteral("<img src=x>Radio u - Pesma Drugi red  xxx");
   const QString shown = form.CaptionPanel->shownText();
-  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(form.CaptionPanel->scrolling());
   EXPECT_GE(shown.size(), 12);
-  EXPECT_TRUE(oneLine.startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(oneLine.left(12))) << shown.toStdString();
+  for (const QChar ch : shown) EXPECT_NE(ch.category(), QChar::Other_Control);
   // The tooltip takes markup; the title in it must come out as its characters.
   EXPECT_TRUE(ShownAsHtml(form.CaptionPanel->toolTip())
                   .startsWith(QStringLiteral("<img src=x>\u202ERadio u - Pesma")));
+}
+
+// A station's title is "name URL - song": too long for the strip, which then
+// shows the scrolling form, so that the song passes by.
+TEST_F(FormTimersTest, LongStationTitleScrollsThroughTheCaptionStrip) {
+  const std::string url = "http://radio.example/live.mp3";
+  fakes::FakeSource station;
+  station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:Radio Primer Beograd" + '\0' +
+                    "icy-url:http://radio.example" + '\0' + '\0';
+  station.metadata = "StreamTitle='Izvodjac - Pesma koja se vidi';";
+  lib_.AddUrl(url, station);
+  ui::TFormPlayer& form = StartShown({QString::fromStdString(url)});
+  form.TimerDisplayTimer();
+  ASSERT_TRUE(form.titleText().contains(QStringLiteral("Pesma koja se vidi")))
+      << form.titleText().toStdString();
+  ASSERT_TRUE(form.CaptionPanel->scrolling());
+  // The strip's text stays the caption; what it draws is the scrolling form.
+  EXPECT_EQ(form.CaptionPanel->text(), form.titleText() + " - Tonaro");
+  const QString first = form.CaptionPanel->shownText();
+  EXPECT_FALSE(first.contains(QStringLiteral("Pesma koja")));
+  EXPECT_FALSE(first.endsWith(QChar(0x2026)));
+
+  bool songShown = false;
+  QString previous = first;
+  for (qsizetype i = 0; i < form.titleText().size(); ++i) {
+    form.TimerDisplayTimer();
+    const QString shown = form.CaptionPanel->shownText();
+    EXPECT_TRUE(form.scrollText().startsWith(shown)) << shown.toStdString();
+    EXPECT_NE(shown, previous);  // one character on, every tick
+    EXPECT_LE(QFontMetrics(form.CaptionPanel->font()).horizontalAdvance(shown),
+              form.CaptionPanel->minimiseButtonRect().left());
+    songShown = songShown || shown.contains(QStringLiteral("Pesma koja se vidi"));
+    previous = shown;
+  }
+  EXPECT_TRUE(songShown);
+
+  // A short title fits: drawn whole, without scrolling.
+  ui::TFormPlayer& song = StartShown({Song("Song.mp3", 225000)});
+  song.TimerDisplayTimer();
+  song.TimerDisplayTimer();
+  EXPECT_FALSE(song.CaptionPanel->scrolling());
+  EXPECT_EQ(song.CaptionPanel->shownText(), "Song (03:45) ***  - Tonaro");
 }
 
 // A Linux file name is bytes; one that is not UTF-8 must reach the player as
@@ -268,26 +313,33 @@ TEST_F(FormTimersTest, CommandLineNameThatIsNotUtf8PlaysAndIsTitledAsWindows1250
   EXPECT_EQ(form.CaptionPanel->text(), QStringLiteral("Šestč (00:02) ***  - Tonaro"));
 }
 
-TEST_F(FormTimersTest, LevelBarsAndSpectrumShares) {
+TEST_F(FormTimersTest, LevelBarsAndSpectrumSharesReadTheMeterScale) {
   ui::TFormPlayer& form = StartShown({Song("Song.mp3")});
-  lib_.SetLevel(Channel(), (50u << 16) | 300u);
+  struct Case {
+    std::uint32_t left, right;
+  };
+  // Silence, quiet, loud, full scale and beyond it, and one loud side.
+  for (const Case c : {Case{0, 0}, Case{33, 328}, Case{3277, 16423}, Case{32768, 65535},
+                       Case{65535, 0}, Case{1, 32768}}) {
+    lib_.SetLevel(Channel(), (c.right << 16) | c.left);
+    const ui::ZoneShares before{form.vrsp->zoneShare1(), form.vrsp->zoneShare2()};
+    form.TimerVUTimer();
+    const int left = ui::MeterValue(std::int32_t(c.left));
+    const int right = ui::MeterValue(std::int32_t(c.right));
+    EXPECT_EQ(form.L1->position(), left) << c.left;
+    EXPECT_EQ(form.R1->position(), right) << c.right;
+    const ui::ZoneShares shares = ui::NextSpectrumShares(left, right, before);
+    EXPECT_EQ(form.vrsp->zoneShare1(), shares.first) << c.left;
+    EXPECT_EQ(form.vrsp->zoneShare2(), shares.second) << c.right;
+    EXPECT_LE(form.vrsp->zoneShare1() + form.vrsp->zoneShare2(), 100);
+    EXPECT_EQ(form.L1->zoneShare1(), 60);  // the bars' own zones never change
+    EXPECT_EQ(form.L1->zoneShare2(), 25);
+  }
+  // -20 dBFS lights two thirds of the bar; what shows is the grey rest.
+  lib_.SetLevel(Channel(), (3277u << 16) | 3277u);
   form.TimerVUTimer();
-  EXPECT_EQ(form.L1->position(), 100);  // clamped
-  EXPECT_EQ(form.R1->position(), 50);
-  EXPECT_EQ(form.vrsp->zoneShare1(), 44);  // low 8 bits of 300
-  EXPECT_EQ(form.vrsp->zoneShare2(), 50);
-  EXPECT_EQ(form.L1->zoneShare1(), 60);  // the bars' own zones never change
-  EXPECT_EQ(form.L1->zoneShare2(), 25);
-
-  // Full levels: the first share takes what the previous second share leaves
-  // of 100, the second what is left then (from the start, 25 leaves 75 / 25;
-  // the meter ticks that ran while the window opened may have left 0).
-  ui::TFormPlayer& second = StartShown({Song("Song.mp3")});
-  const int previousSecond = second.vrsp->zoneShare2();
-  lib_.SetLevel(second.player().Channel, 0xFFFFFFFFu);
-  second.TimerVUTimer();
-  EXPECT_EQ(second.vrsp->zoneShare1(), 100 - previousSecond);
-  EXPECT_EQ(second.vrsp->zoneShare2(), previousSecond);
+  EXPECT_EQ(form.L1->position(), 67);
+  EXPECT_EQ(form.L1->litCount(), form.L1->segmentCount() * 67 / 100);
 }
 
 TEST_F(FormTimersTest, MeterAndStateTimersSleepWhileNothingCanChange) {

@@ -10,14 +10,17 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <tuple>
 
 #include "FormFixture.h"
 #include "minipanel/formaDugmad.h"
 #include "rules/DisplayRules.h"
+#include "rules/MeterScale.h"
 #include "widgets/BusyBlocks.h"
 #include "widgets/BusyRing.h"
 #include "widgets/CaptionStrip.h"
 #include "widgets/LevelBar.h"
+#include "widgets/SpectrumDisplay.h"
 #include "widgets/StatusBar.h"
 
 namespace tonaro::test {
@@ -213,7 +216,7 @@ TEST_F(MiniPanelTest, ClosingThePanelThroughTheWindowSystemLeavesItAsRestoreDoes
   EXPECT_TRUE(messages_.errors.empty());
 }
 
-TEST_F(MiniPanelTest, CaptionIsCopiedOnEachEntryOnly) {
+TEST_F(MiniPanelTest, CaptionFollowsTheTitleWhileShown) {
   ui::TfrmDugmad& panel = StartWithPanel({PlsList("l.pls", {"First.mp3", "Second.mp3"})});
   Song("First.mp3", 225000);  // lengths of their own
   Song("Second.mp3", 61000);
@@ -222,20 +225,50 @@ TEST_F(MiniPanelTest, CaptionIsCopiedOnEachEntryOnly) {
   Enter();
   EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
 
-  form_->btnSledClick();  // the title changes while the panel is shown
+  // ">>" on the panel: the caption follows at the display timer's next tick.
+  QTest::mouseClick(panel.AdvGlowButton5, Qt::LeftButton);
   form_->TimerDisplayTimer();
   ASSERT_EQ(form_->CaptionPanel->text(), "Second (01:01) ***  - Tonaro");
-  EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
-
-  // Entering while shown brings it to the front and copies the caption again.
-  Enter();
   EXPECT_EQ(panel.CaptionPanel->text(), "Second (01:01) ***  - Tonaro");
 
+  // Hidden, the panel is left alone; the next entry copies the caption again.
+  panel.JvXPToolButton2Click();
   form_->btnPredClick();
   form_->TimerDisplayTimer();
-  panel.JvXPToolButton2Click();
+  EXPECT_EQ(panel.CaptionPanel->text(), "Second (01:01) ***  - Tonaro");
   Enter();
   EXPECT_EQ(panel.CaptionPanel->text(), "First (03:45) ***  - Tonaro");
+}
+
+TEST_F(MiniPanelTest, CaptionFollowsAStationsNewSongAndScrollsIt) {
+  const std::string url = "http://radio.example/live.mp3";
+  fakes::FakeSource station;
+  station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:Radio Primer Beograd" + '\0' +
+                    "icy-url:http://radio.example" + '\0' + '\0';
+  station.metadata = "StreamTitle='Izvodjac - Prva pesma';";
+  lib_.AddUrl(url, station);
+  ui::TfrmDugmad& panel = StartWithPanel({QString::fromStdString(url)});
+  form_->TimerDisplayTimer();
+  Enter();
+  ASSERT_TRUE(panel.CaptionPanel->text().contains(QStringLiteral("Prva pesma")));
+
+  lib_.SetTags(form_->player().Channel, tagtype::IcyMetadata,
+               std::string("StreamTitle='Izvodjac - Druga pesma';"));
+  form_->TimerDisplayTimer();
+  EXPECT_TRUE(panel.CaptionPanel->text().contains(QStringLiteral("Druga pesma")))
+      << panel.CaptionPanel->text().toStdString();
+  EXPECT_EQ(panel.CaptionPanel->text(), form_->CaptionPanel->text());
+
+  // Too long for the panel's strip: it scrolls with the main window's scrolling title.
+  ASSERT_TRUE(panel.CaptionPanel->scrolling());
+  bool songShown = false;
+  for (qsizetype i = 0; i < form_->titleText().size(); ++i) {
+    form_->TimerDisplayTimer();
+    const QString shown = panel.CaptionPanel->shownText();
+    EXPECT_TRUE(form_->scrollText().startsWith(shown)) << shown.toStdString();
+    songShown = songShown || shown.contains(QStringLiteral("Izvodjac - Druga pesma"));
+  }
+  EXPECT_TRUE(songShown);
 }
 
 // What a click left behind: the library calls it made and everything the
@@ -370,10 +403,11 @@ TEST_F(MiniPanelTest, TimersWriteTheTimeAndTheBarSharesShownOrHidden) {
     int shareLeft, shareRight;
   };
   const Case cases[] = {
-      {300, 256, 44, 0},  // the low 8 bits
-      {75, 74, 75, 74},   // within the hundred with the second share's 25
-      {76, 255, 75, 75},  // and capped at 75 beyond it
-      {65535, 65535, 75, 75}, {0, 0, 0, 0},
+      {3277, 328, 67, 33},     // -20 and -40 dBFS
+      {33, 1, 0, 0},           // at the floor and below it
+      {16423, 5827, 75, 75},   // -6 dBFS, and -15 dBFS, just at the cap
+      {65535, 65535, 75, 75},  // capped at 75 beside the second share's 25
+      {0, 0, 0, 0},
   };
   for (bool shown : {false, true}) {
     if (shown) Enter();
@@ -395,12 +429,60 @@ TEST_F(MiniPanelTest, TimersWriteTheTimeAndTheBarSharesShownOrHidden) {
 
 TEST_F(MiniPanelTest, ShareTableOfThePanelBars) {
   struct Case {
-    std::int32_t level;
+    int meter;
     int share;
   };
-  for (const Case& c : {Case{300, 44}, Case{256, 0}, Case{0, 0}, Case{74, 74}, Case{75, 75},
-                        Case{76, 75}, Case{255, 75}, Case{511, 75}, Case{65535, 75}}) {
-    EXPECT_EQ(ui::PanelFirstShare(c.level, 25), c.share) << c.level;
+  for (const Case& c :
+       {Case{0, 0}, Case{1, 1}, Case{74, 74}, Case{75, 75}, Case{76, 75}, Case{100, 75}}) {
+    EXPECT_EQ(ui::PanelFirstShare(c.meter, 25), c.share) << c.meter;
+  }
+}
+
+// The peak level whose meter value is `meter`: the lowest one.
+std::uint32_t PeakFor(int meter) {
+  std::int32_t level = 0;
+  while (ui::MeterValue(level) < meter) ++level;
+  return std::uint32_t(level);
+}
+
+// One level, the three meters: as it rises, none of them falls back, and each
+// moves on; as it falls, the same the other way.
+TEST_F(MiniPanelTest, ARisingLevelMovesTheBarsTheSpectrumAndThePanelAlike) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3", 200000)});
+  Enter();
+  const AudioHandle channel = form_->player().Channel;
+  struct Reading {
+    int bar, brightPoint, panelShare;
+  };
+  auto read = [&](std::uint32_t level) {
+    lib_.SetLevel(channel, (level << 16) | level);
+    form_->TimerVUTimer();
+    // The bright point counted up from the bottom row.
+    return Reading{form_->L1->position(),
+                   form_->vrsp->innerRect().height() - 1 - form_->vrsp->brightRow(),
+                   panel.L1->zoneShare1()};
+  };
+  const std::uint32_t rising[] = {0, 1, 33, 100, 328, 1036, 3277, 10362, 32768};
+  for (int direction : {+1, -1}) {
+    std::vector<Reading> readings;
+    for (std::size_t i = 0; i < std::size(rising); ++i) {
+      readings.push_back(read(direction > 0 ? rising[i] : rising[std::size(rising) - 1 - i]));
+    }
+    for (std::size_t i = 1; i < readings.size(); ++i) {
+      for (auto [what, before, after] :
+           {std::tuple{"bar", readings[i - 1].bar, readings[i].bar},
+            std::tuple{"bright point", readings[i - 1].brightPoint, readings[i].brightPoint},
+            std::tuple{"panel share", readings[i - 1].panelShare, readings[i].panelShare}}) {
+        EXPECT_GE((after - before) * direction, 0) << what << " step " << i << " of " << direction;
+      }
+    }
+    const Reading& quiet = direction > 0 ? readings.front() : readings.back();
+    const Reading& loud = direction > 0 ? readings.back() : readings.front();
+    EXPECT_EQ(quiet.bar, 0);
+    EXPECT_EQ(loud.bar, 100);
+    EXPECT_GT(loud.brightPoint, quiet.brightPoint + form_->vrsp->innerRect().height() / 2);
+    EXPECT_EQ(quiet.panelShare, 0);
+    EXPECT_EQ(loud.panelShare, 75);
   }
 }
 
@@ -410,10 +492,11 @@ TEST_F(MiniPanelTest, PaintsOnlyWhatChangedAndNothingWhileHidden) {
   PaintCount left(panel.L1), label(panel.Label1);
 
   // Hidden: the writes go on, nothing paints.
-  for (std::uint32_t level : {10u, 40u, 70u, 21u}) {
+  for (int meter : {10, 40, 70, 21}) {
+    const std::uint32_t level = PeakFor(meter);
     lib_.SetLevel(channel, (level << 16) | level);
     form_->TimerVUTimer();
-    lib_.SetPositionMs(channel, level * 1000);
+    lib_.SetPositionMs(channel, meter * 1000);
     form_->TimerDisplayTimer();
   }
   QCoreApplication::processEvents();
@@ -436,13 +519,13 @@ TEST_F(MiniPanelTest, PaintsOnlyWhatChangedAndNothingWhileHidden) {
   // segment: nothing either (31 x 21 % = 6.51 and 31 x 22 % = 6.82 both end
   // zone 1 at 6; 31 x 46 % = 14.26 and 31 x 47 % = 14.57 end zone 2 at 14).
   ASSERT_EQ(panel.L1->segmentCount(), 31);
-  lib_.SetLevel(channel, (22u << 16) | 22u);
+  lib_.SetLevel(channel, (PeakFor(22) << 16) | PeakFor(22));
   form_->TimerVUTimer();
   QCoreApplication::processEvents();
   EXPECT_EQ(panel.L1->zoneShare1(), 22);
   EXPECT_EQ(left.count, 0);
   // A new level and a new second: one paint each.
-  lib_.SetLevel(channel, (60u << 16) | 60u);
+  lib_.SetLevel(channel, (PeakFor(60) << 16) | PeakFor(60));
   form_->TimerVUTimer();
   lib_.SetPositionMs(channel, 61000);
   form_->TimerDisplayTimer();

@@ -216,6 +216,47 @@ TEST(CaptionStripTest, SettingTheSameTextDoesNotRepaint) {
   EXPECT_FALSE(paints.region().intersects(strip->closeButtonRect()));
 }
 
+// A text too long for the strip shows as much of its scrolling form as fits; a text
+// that fits shows whole, and its scrolling form then repaints nothing.
+TEST(CaptionStripTest, ScrollingFormTakesThePlaceOfATextThatDoesNotFit) {
+  auto* strip = new CaptionStrip;
+  test::Host host(strip, QRect(0, 0, 250, 15));
+  const QString line =
+      QStringLiteral("Radio Primer http://radio.example - Izvodjac - Pesma (00:00) *** ");
+  strip->setText(line + " - Tonaro");
+  strip->setScrollText(line);
+  test::Flush();
+  ASSERT_TRUE(strip->scrolling());
+  // The text starts 4 units in and ends at the first button.
+  const int room = strip->minimiseButtonRect().left() - Px(4);
+  const QFontMetrics metrics(strip->font());
+  QString scroll = line;
+  for (int step = 0; step < 5; ++step) {
+    const QString shown = strip->shownText();
+    EXPECT_TRUE(scroll.startsWith(shown)) << shown.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shown), room);
+    // The longest start that fits: one character more would not.
+    EXPECT_GT(metrics.horizontalAdvance(scroll.left(shown.size() + 1)), room);
+    test::PaintCounter paints(strip);
+    scroll = scroll.mid(1) + scroll.front();
+    strip->setScrollText(scroll);
+    test::Flush();
+    EXPECT_EQ(paints.count(), 1);
+    EXPECT_FALSE(paints.region().intersects(strip->closeButtonRect()));
+  }
+
+  strip->setText("Pesma (03:45) ***  - Tonaro");
+  strip->setScrollText("Pesma (03:45) *** ");
+  test::Flush();
+  EXPECT_FALSE(strip->scrolling());
+  EXPECT_EQ(strip->shownText(), "Pesma (03:45) ***  - Tonaro");
+  test::PaintCounter paints(strip);
+  strip->setScrollText("esma (03:45) *** P");
+  test::Flush();
+  EXPECT_EQ(paints.count(), 0);
+  EXPECT_EQ(strip->shownText(), "Pesma (03:45) ***  - Tonaro");
+}
+
 TEST(CaptionStripTest, RestoreStripHasOnlyTheRestoreButton) {
   auto* strip = new CaptionStrip(nullptr, CaptionStrip::Buttons::Restore);
   test::Host host(strip, QRect(0, 0, 278, 15));

@@ -8,6 +8,7 @@
 #include "minipanel/formaDugmad.h"
 #include "rules/DisplayRules.h"
 #include "rules/FormatTime.h"
+#include "rules/MeterScale.h"
 #include "rules/TextDecoding.h"
 #include "widgets/CaptionStrip.h"
 #include "widgets/LevelBar.h"
@@ -40,6 +41,9 @@ void TFormPlayer::TimerDisplayTimer() {
   // The task list and the window switcher tell what plays.
   setWindowTitle(FTitleText == QLatin1String("Tonaro") ? FTitleText
                                                        : FTitleText + QStringLiteral(" - Tonaro"));
+  CaptionPanel->setScrollText(FScrollText);
+  // The panel shown in this window's place follows the title as it changes.
+  if (FMiniPanel && FMiniPanel->isVisible()) FMiniPanel->FormShow();
   // The scrolling title has no panel of its own; it shows where the caption
   // strip's text may be cut short.
   // Tooltips take markup as rich text; titles come from files and streams.
@@ -62,9 +66,12 @@ void TFormPlayer::TimerDisplayTimer() {
 }
 
 void TFormPlayer::TimerVUTimer() {
-  std::int32_t right = 0;
-  std::int32_t left = 0;
-  Player->GetLevels(right, left);
+  std::int32_t rightLevel = 0;
+  std::int32_t leftLevel = 0;
+  Player->GetLevels(rightLevel, leftLevel);
+  // Every meter reads the same decibel scale.
+  const int left = MeterValue(leftLevel);
+  const int right = MeterValue(rightLevel);
   // The spectrum paints at once, with whatever the bars marked dirty: one paint
   // pass per tick, so it comes last.
   L1->setPosition(left);
@@ -73,8 +80,8 @@ void TFormPlayer::TimerVUTimer() {
   vrsp->setZoneShares(shares.first, shares.second);
   if (FMiniPanel) {
     // The panel's bars stay unlit; their first zone share carries the level.
-    for (auto [bar, level] : {std::pair{FMiniPanel->L1, left}, std::pair{FMiniPanel->R1, right}}) {
-      bar->setZoneShares(PanelFirstShare(level, bar->zoneShare2()), bar->zoneShare2());
+    for (auto [bar, meter] : {std::pair{FMiniPanel->L1, left}, std::pair{FMiniPanel->R1, right}}) {
+      bar->setZoneShares(PanelFirstShare(meter, bar->zoneShare2()), bar->zoneShare2());
     }
   }
 

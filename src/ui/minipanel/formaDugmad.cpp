@@ -133,7 +133,10 @@ void TfrmDugmad::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) FormShow();
 }
 
-void TfrmDugmad::FormShow() { CaptionPanel->setText(FFormPlayer.CaptionPanel->text()); }
+void TfrmDugmad::FormShow() {
+  CaptionPanel->setText(FFormPlayer.CaptionPanel->text());
+  CaptionPanel->setScrollText(FFormPlayer.CaptionPanel->scrollText());
+}
 
 void TfrmDugmad::JvXPToolButton2Click() {
   FFormPlayer.show();

@@ -47,7 +47,8 @@ class TfrmDugmad : public QWidget {
   void AdvGlowButton5Click();  // btnSled
   // Leaves the panel: the main window comes back where it was, the panel hides.
   void JvXPToolButton2Click();
-  // Each showing: the caption takes the main window's caption text.
+  // Each showing, and each tick of the main window's display timer while shown:
+  // the caption takes the main window's caption text and its scrolling form.
   void FormShow();
 
   // Components, named as in the panel's design.

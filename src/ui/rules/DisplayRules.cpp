@@ -29,18 +29,17 @@ QString StateText(std::int32_t state, const QString& previous) {
   }
 }
 
-ZoneShares NextSpectrumShares(std::int32_t left, std::int32_t right, ZoneShares current) {
+ZoneShares NextSpectrumShares(int leftMeter, int rightMeter, ZoneShares current) {
   ZoneShares next = current;
-  next.first = left & 0xFF;
+  next.first = leftMeter;
   if (next.first + current.second > 100) next.first = 100 - current.second;
-  next.second = right & 0xFF;
+  next.second = rightMeter;
   if (next.second + next.first > 100) next.second = 100 - next.first;
   return next;
 }
 
-int PanelFirstShare(std::int32_t level, int secondShare) {
-  const int share = level & 0xFF;
-  return share + secondShare > 100 ? 100 - secondShare : share;
+int PanelFirstShare(int meter, int secondShare) {
+  return meter + secondShare > 100 ? 100 - secondShare : meter;
 }
 
 QString TitleLine(const QString& title, std::int32_t lengthMs) {

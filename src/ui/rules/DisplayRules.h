@@ -16,18 +16,20 @@ std::int32_t SeekTarget(int x, int width, std::int32_t lengthMs);
 // state the panel shows. A finished track reads "Stop": the sound has stopped.
 QString StateText(std::int32_t state, const QString& previous);
 
-// Zone shares of the spectrum display after a level reading: the low 8 bits
-// of each level, the first share clipped so that it and the current second
-// share stay within 100, then the second clipped against the new first.
+// Zone shares of the spectrum display after a reading of the meter values
+// (MeterValue, 0..100) of the left and right levels: the left value, clipped
+// so that it and the current second share stay within 100, then the right
+// value, clipped against the new first.
 struct ZoneShares {
   int first = 60;
   int second = 25;
 };
-ZoneShares NextSpectrumShares(std::int32_t left, std::int32_t right, ZoneShares current);
+ZoneShares NextSpectrumShares(int leftMeter, int rightMeter, ZoneShares current);
 
-// First zone share of a mini-panel level bar for a level reading: the low 8 bits
-// of the level, cut to 100 - `secondShare` so that the two shares stay within 100.
-int PanelFirstShare(std::int32_t level, int secondShare);
+// First zone share of a mini-panel level bar for a meter value (MeterValue,
+// 0..100): the value, cut to 100 - `secondShare` so that the two shares stay
+// within 100.
+int PanelFirstShare(int meter, int secondShare);
 
 // The display title's line "<title> (<mm:ss>) *** ", and one step of its
 // scrolling form: the first character moved to the end.

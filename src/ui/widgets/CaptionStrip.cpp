@@ -51,15 +51,34 @@ CaptionStrip::CaptionStrip(QWidget* parent, Buttons buttons) : QWidget(parent), 
 void CaptionStrip::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
+  remeasure();
+}
+
+void CaptionStrip::setScrollText(const QString& text) {
+  if (text == scroll_) return;
+  scroll_ = text;
+  // A text that fits is drawn whole; its scrolling form changes nothing then.
+  if (measured_ && fits_) return;
+  remeasure();
+}
+
+void CaptionStrip::remeasure() {
   // Measuring loads the fonts, which costs milliseconds at start-up; until the
-  // strip has been measured once, leave it to the first paint.
-  if (!measured_) {
+  // strip has been measured once, leave it to the first paint. A hidden strip
+  // (its window stands aside for the mini panel) is measured when next drawn.
+  if (!measured_ || !isVisible()) {
+    measured_ = false;
     update(textRect());
     return;
   }
   const QString before = shown_;
   elide();
   if (shown_ != before) update(textRect());
+}
+
+bool CaptionStrip::scrolling() const {
+  if (!measured_) elide();
+  return !fits_ && !scroll_.isEmpty();
 }
 
 QRect CaptionStrip::minimiseButtonRect() const { return buttonRect(Button::Minimise); }
@@ -118,7 +137,31 @@ QString CaptionStrip::shownText() const {
 
 void CaptionStrip::elide() const {
   measured_ = true;
-  shown_ = fontMetrics().elidedText(OneLine(text_), Qt::ElideRight, textRect().width());
+  const QFontMetrics metrics = fontMetrics();
+  const int room = textRect().width();
+  const QString line = OneLine(text_);
+  fits_ = metrics.horizontalAdvance(line) <= room;
+  if (fits_ || scroll_.isEmpty()) {
+    shown_ = metrics.elidedText(line, Qt::ElideRight, room);
+    return;
+  }
+  // The longest start of the scrolling form that fits; the next step shows the
+  // next character.
+  const QString scroll = OneLine(scroll_);
+  qsizetype low = 0;
+  // No character is narrower than a pixel worth drawing: a station's endless title
+  // is never measured whole.
+  qsizetype high = qMin<qsizetype>(scroll.size(), room);
+  while (low < high) {
+    const qsizetype middle = (low + high + 1) / 2;
+    if (metrics.horizontalAdvance(scroll.left(middle)) <= room) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  if (low > 0 && scroll.at(low - 1).isHighSurrogate()) --low;
+  shown_ = scroll.left(low);
 }
 
 void CaptionStrip::rebuildBackground() {

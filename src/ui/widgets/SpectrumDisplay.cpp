@@ -45,9 +45,15 @@ void SpectrumDisplay::setZoneShares(int s1, int s2) {
   const int row = brightRow();
   if (row == brightRow_) return;
   brightRow_ = row;
+  // Hidden or minimised, nothing shows: the columns are recoloured when next painted.
+  if (!isVisible() || window()->isMinimized()) {
+    columnsStale_ = true;
+    update(columnsRect());
+    return;
+  }
   recolourColumns();
-  // The meter timer moves the bright point on nearly every tick. Painting now, in
-  // the tick, spares the event loop a pass (and a wake-up) per tick; whatever else
+  // The meter timer moves the bright point with the music. Painting now, in the
+  // tick, spares the event loop a pass (and a wake-up) per tick; whatever else
   // the tick marked dirty is painted in the same pass.
   repaint(columnsRect());
 }
@@ -107,6 +113,7 @@ void SpectrumDisplay::rebuildColumns() {
 }
 
 void SpectrumDisplay::recolourColumns() {
+  columnsStale_ = false;
   if (columns_.isNull()) return;
   const int h = columns_.height();
   const int w = columnWidth();
@@ -128,7 +135,11 @@ QSize SpectrumDisplay::sizeHint() const { return QSize(Px(225), Px(57)); }
 void SpectrumDisplay::paintEvent(QPaintEvent* event) {
   if (frame_.size() != size()) rebuildFrame();
   const QRect columns = columnsRect();
-  if (columns_.size() != columns.size()) rebuildColumns();
+  if (columns_.size() != columns.size()) {
+    rebuildColumns();
+  } else if (columnsStale_) {
+    recolourColumns();
+  }
   QPainter painter(this);
   const QRegion outside = event->region().subtracted(columns);
   for (const QRect& r : outside) painter.drawPixmap(r, frame_, r);

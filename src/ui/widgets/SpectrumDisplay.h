@@ -15,6 +15,7 @@ namespace tonaro::ui {
 //
 // Repaints only when the bright point moves to another row, and then only the columns,
 // copied from a picture whose segment rows are recoloured in place; the frame is cached.
+// Hidden or minimised, it only notes the change and recolours at the next paint.
 // That repaint happens at once (not at the next pass of the event loop): a writer that
 // changes several widgets should change this one last.
 class SpectrumDisplay : public QWidget {
@@ -52,8 +53,9 @@ class SpectrumDisplay : public QWidget {
   int share1_ = 60;
   int share2_ = 25;
   int brightRow_ = -1;
-  QPixmap frame_;   // bevels and background
-  QImage columns_;  // the 24 columns in the current gradient
+  QPixmap frame_;              // bevels and background
+  QImage columns_;             // the 24 columns in the current gradient
+  bool columnsStale_ = false;  // the gradient moved while nothing showed
 };
 
 }  // namespace tonaro::ui
