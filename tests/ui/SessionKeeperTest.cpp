@@ -70,6 +70,8 @@ TEST_F(SessionKeeperTest, ComesBackAsItWasLeftAfterANormalExit) {
   first.TrackVol->setValue(37);
   first.RunCommand([&] { first.mnuListaClick(); });
   first.move(40, 50);
+  first.Svirajredom1->trigger();
+  ASSERT_TRUE(first.ContinuousPlay());
   const std::vector<std::string> entries = Entries();
   Close();
   ASSERT_TRUE(QFile::exists(StatePath()));
@@ -88,6 +90,7 @@ TEST_F(SessionKeeperTest, ComesBackAsItWasLeftAfterANormalExit) {
   EXPECT_TRUE(second.listShown());
   EXPECT_EQ(second.ListBox->count(), 3);
   EXPECT_EQ(second.pos(), QPoint(40, 50));
+  EXPECT_TRUE(second.ContinuousPlay());
   EXPECT_EQ(Opens(), opensBefore + 1);  // opened once, to be paused at the place
   second.RunCommand([&] { second.btnStartClick(); });
   EXPECT_EQ(second.player().State, asPlaying);

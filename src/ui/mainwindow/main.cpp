@@ -216,6 +216,8 @@ void TFormPlayer::CreateMenus() {
   Connect(Verkan1, &TFormPlayer::Verkan1Click);
   Connect(Email1, &TFormPlayer::Email1Click);
   Connect(Malipanel1, &TFormPlayer::Malipanel1Click);
+  // The item checks itself; as a command it wakes what follows the window's state.
+  Connect(Svirajredom1, &TFormPlayer::Svirajredom1Click);
   Connect(ReprodukujsaTonaroWindowsExplorer1,
           &TFormPlayer::ReprodukujsaTonaroWindowsExplorer1Click);
 }

@@ -131,6 +131,7 @@ class TFormPlayer : public QWidget {
   // "Sviraj redom": on, the end of a local track starts the next entry.
   bool ContinuousPlay() const;
   void SetContinuousPlay(bool on);
+  void Svirajredom1Click() {}
   void Malipanel1Click();
   void ReprodukujsaTonaroWindowsExplorer1Click();
   // Keys and drops (FormKeysAndDrops.cpp). A key runs the handler of the

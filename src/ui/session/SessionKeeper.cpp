@@ -82,6 +82,7 @@ void SessionKeeper::RestoreWindow() {
     form_.TrackVol->setValue(restored_.volume);
   }
   if (restored_.listShown != form_.listShown()) form_.mnuListaClick();
+  if (restored_.continuousPlay) form_.SetContinuousPlay(*restored_.continuousPlay);
 }
 
 void SessionKeeper::RestoreList() {
@@ -131,7 +132,7 @@ SessionState SessionKeeper::Look() const {
   now.positionMs = hasEntry && player.State != asFinished ? player.GetPosition() : 0;
   now.filesFolder = dialogs_.filesFolder;
   now.listFolder = dialogs_.listFolder;
-  now.continuousPlay = restored_.continuousPlay;
+  now.continuousPlay = form_.ContinuousPlay();
   return now;
 }
 
