@@ -4,7 +4,9 @@
 // through the list it writes a moment after each change.
 
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -15,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "playlist/PlayListClass.h"
@@ -48,7 +51,6 @@ class OnePlayerProcessTest : public ::testing::Test {
 
   void TearDown() override {
     for (auto& p : players_) {
-      ::kill(pid_t(p->processId()), SIGCONT);
       p->kill();
       p->waitForFinished(5000);
     }
@@ -134,9 +136,32 @@ TEST_F(OnePlayerProcessTest, LaterStartsHandTheirNamesOverAndEnd) {
   EXPECT_EQ(SavedEntries(), expected);
 }
 
+// What a hung player shows a later start: its socket takes connections (the
+// kernel queues them) and nothing ever answers. A player stopped with SIGSTOP
+// was seen answering now and then under a loaded parallel run, so the test
+// holds the socket itself.
+class HungListener {
+ public:
+  explicit HungListener(const QString& path) {
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_LT(std::size_t(name.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    EXPECT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    EXPECT_EQ(::listen(fd_, 8), 0);
+  }
+  ~HungListener() { ::close(fd_); }
+  HungListener(const HungListener&) = delete;
+  HungListener& operator=(const HungListener&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 TEST_F(OnePlayerProcessTest, AHungPlayerIsReplacedAndANewInstanceStaysSeparate) {
-  QProcess& first = RunFirst();
-  ::kill(pid_t(first.processId()), SIGSTOP);
+  HungListener hung(Socket());
   QProcess& fresh = Run({Wav("pesma.wav")});
   // It waits for an answer that does not come, then plays on its own.
   EXPECT_FALSE(fresh.waitForFinished(2500));
