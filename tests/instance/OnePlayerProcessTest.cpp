@@ -60,10 +60,11 @@ class OnePlayerProcessTest : public ::testing::Test {
   QString Socket() const { return Path("run/tonaro.socket"); }
   QString SavedList() const { return Path("data/Tonaro/playlist.pls"); }
 
-  QProcess& Run(const QStringList& arguments) {
+  QProcess& Run(const QStringList& arguments, const QString& folder = {}) {
     players_.push_back(std::make_unique<QProcess>());
     QProcess& p = *players_.back();
     p.setProcessEnvironment(env_);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(TONARO_BINARY), arguments);
     EXPECT_TRUE(p.waitForStarted(5000));
@@ -119,11 +120,12 @@ TEST_F(OnePlayerProcessTest, LaterStartsHandTheirNamesOverAndEnd) {
   list.close();
   const QString address = QStringLiteral("http://127.0.0.1:9/radio.mp3");
 
-  const QStringList cases[] = {{song}, {list.fileName()}, {address}, {}};
+  // The song by a name relative to the later start's folder, not the first's.
+  const QStringList cases[] = {{QStringLiteral("pesma.wav")}, {list.fileName()}, {address}, {}};
   for (const QStringList& arguments : cases) {
     QElapsedTimer clock;
     clock.start();
-    QProcess& later = Run(arguments);
+    QProcess& later = Run(arguments, dir_.path());
     ASSERT_TRUE(later.waitForFinished(5000));
     std::printf("hand-over of {%s}: the later start ended after %lld ms\n",
                 qPrintable(arguments.join(' ')), static_cast<long long>(clock.elapsed()));

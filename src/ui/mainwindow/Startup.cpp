@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "audio/lib/CreateAudioLibrary.h"
@@ -15,12 +16,26 @@
 #include "mainwindow/QtTranslations.h"
 #include "mainwindow/main.h"
 #include "mpris/MprisService.h"
+#include "platform/PathStyle.h"
 #include "session/SessionKeeper.h"
 #include "widgets/AppIcon.h"
 
 namespace tonaro::ui {
 
 namespace {
+
+// A later start may run in another folder than the player it hands its names
+// to, and the kept list outlives both: a name relative to where this start
+// runs is made whole here. Addresses stay as given.
+void MakeNamesWhole(std::vector<std::string>& names) {
+  for (std::string& name : names) {
+    if (name.empty() || platform::HasNetworkPrefix(name)) continue;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(name, error);
+    if (!error) name = whole.lexically_normal().string();
+  }
+}
+
 // When the window system never exposes the window (started minimised).
 constexpr std::chrono::milliseconds kDesktopTiesFallback{500};
 // A running player answers a hand-over within milliseconds; one that has not
@@ -48,6 +63,7 @@ int RunTonaro(int argc, char* argv[]) {
   // A separate one (--new-instance) neither takes them nor keeps the
   // remembered state, which stays the first player's.
   const bool separate = TakeNewInstanceOption(names);
+  MakeNamesWhole(names);
   const QString socketName = InstanceSocketName();
   if (!separate &&
       HandToRunningPlayer(socketName, names, kHandOverTimeout) == HandOverResult::Delivered) {
