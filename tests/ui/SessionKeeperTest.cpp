@@ -178,8 +178,9 @@ TEST_F(SessionKeeperTest, ADamagedStateIsIgnoredWithOneLine) {
 
 TEST_F(SessionKeeperTest, AnUnreadableOrDamagedListIsIgnored) {
   QDir().mkpath(QFileInfo(ListPath()).absolutePath());
+  static constexpr char kBinary[] = "\x00\x01\x02 not a list";
   const QByteArray lists[] = {
-      QByteArray("\x00\x01\x02 not a list", 16),
+      QByteArray(kBinary, sizeof kBinary - 1),
       "[playlist]\nNumberOfEntries=99999999999\nFile1=/x.mp3\n",
       QByteArray(100000, '['),
   };
