@@ -117,5 +117,54 @@ TEST_F(ListFolderTest, UserDataFolderWhenTheExecutableFolderCannotBeWritten) {
   QDir(data).removeRecursively();
 }
 
+TEST_F(ListFolderTest, InstalledProgramFoldersAreToldByTheirPath) {
+  const struct {
+    const char* dir;
+    bool installed;
+  } cases[] = {
+      {"/usr/bin", true},
+      {"/usr/local/bin", true},
+      {"/usr", true},
+      {"/opt/tonaro/bin", true},
+      {"/bin", true},
+      {"/snap/tonaro/12/bin", true},
+      {"/nix/store/abc-tonaro/bin", true},
+      {"/usr2/bin", false},
+      {"/home/ana/tonaro", false},
+      {"/tmp/usr/bin", false},
+      {"/optional/bin", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsInstalledProgramFolder(QString::fromUtf8(c.dir)), c.installed) << c.dir;
+  }
+
+  // A prefix of the user's own (~/.local): bin beside share is installed, a
+  // bare copy's folder is portable.
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ASSERT_TRUE(QDir(home.path()).mkpath(".local/bin") && QDir(home.path()).mkpath("copy/bin"));
+  EXPECT_FALSE(IsInstalledProgramFolder(home.filePath(".local/bin")));
+  ASSERT_TRUE(QDir(home.path()).mkpath(".local/share"));
+  EXPECT_TRUE(IsInstalledProgramFolder(home.filePath(".local/bin")));
+  EXPECT_FALSE(IsInstalledProgramFolder(home.filePath("copy/bin")));
+  EXPECT_FALSE(IsInstalledProgramFolder(home.filePath("copy")));
+}
+
+TEST_F(ListFolderTest, AnInstalledProgramNeverWritesBesideItselfEvenAsRoot) {
+  // As root /usr/bin is writable: the folder's place alone must keep the
+  // lists out of it. As a user it holds for the plainer reason.
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  const bool hadListFolder = QFileInfo::exists(QStringLiteral("/usr/bin/LISTE"));
+
+  const QString path = EnsureListFolder(QStringLiteral("/usr/bin"));
+
+  EXPECT_EQ(path, QDir(data).filePath("LISTE"));
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  if (!hadListFolder) {
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/usr/bin/LISTE")));
+  }
+  QDir(data).removeRecursively();
+}
+
 }  // namespace
 }  // namespace tonaro::ui

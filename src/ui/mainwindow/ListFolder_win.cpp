@@ -22,11 +22,26 @@ bool CanWriteIn(const QString& folder) {
 
 }  // namespace
 
+bool IsInstalledProgramFolder(const QString& dir) {
+  const QString path = QDir::cleanPath(QDir(dir).absolutePath());
+  for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432", "SystemRoot"}) {
+    const QString root = QDir::cleanPath(qEnvironmentVariable(variable));
+    if (root.isEmpty() || root == QStringLiteral(".")) continue;
+    if (path.compare(root, Qt::CaseInsensitive) == 0 ||
+        path.startsWith(root + QLatin1Char('/'), Qt::CaseInsensitive)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 QString EnsureListFolder(const QString& executableDir) {
-  // Beside the executable for a portable copy; an installed one cannot write
-  // there, so its lists go to the user's application-data folder.
+  // Beside the executable for a portable copy; an installed one keeps its
+  // lists in the user's application-data folder even when run as an
+  // administrator, who could write under "Program Files".
   const QString beside = QDir(executableDir).filePath(kFolderName);
-  if (CanWriteIn(beside)) return QDir::toNativeSeparators(beside);
+  if (!IsInstalledProgramFolder(executableDir) && CanWriteIn(beside))
+    return QDir::toNativeSeparators(beside);
   const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   const QString path = QDir(base).filePath(kFolderName);
   QDir().mkpath(path);
