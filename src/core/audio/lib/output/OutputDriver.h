@@ -77,9 +77,10 @@ class OutputDrivers {
   // device. May block briefly (it may start a subsystem).
   virtual bool choose(int index) = 0;
   // Opens the chosen device, taking frames or paused. Null when it cannot
-  // be opened now. Never waits on a sound server longer than about a frame:
-  // one that took the connection and has not answered by then is waited
-  // for by the driver returned (see alive()).
+  // be opened now. Our own server stream waits on its server no longer
+  // than about a frame: one that took the connection and has not answered
+  // by then is waited for by the driver returned (see alive()). SDL's
+  // drivers keep their own waits.
   virtual std::unique_ptr<OutputDriver> open(const OutputFeed& feed, bool paused) = 0;
   // Every driver is gone: lets go of what choose() took.
   virtual void release() = 0;
