@@ -1,8 +1,10 @@
 // The default device on a PulseAudio server plays through a stream of our
 // own: a pause corks it at once and keeps what the server holds, a seek
-// drops that, positions follow what is heard, a server that went away is
-// found again, and a driver chosen for SDL keeps SDL. Each test starts its
-// own server (a null sink, a socket in a temp dir) and asks it with pactl.
+// drops that, positions follow what is heard, a server that goes away and
+// comes back is played on by itself, one that never answers holds no call,
+// and a driver chosen for SDL keeps SDL. Each test starts its own server (a
+// null sink, a socket in a temp dir), asks it with pactl, and may kill it
+// and start it again.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +30,7 @@
 #include "audio/lib/LoadedLibraries.h"
 #include "audio/lib/RealAudioLibrary.h"
 #include "audio/lib/output/OutputDevice.h"
+#include "audio/lib/output/PulseStream.h"
 #include "audiolib/Fixtures.h"
 #include "support/WaitFor.h"
 
@@ -125,9 +129,10 @@ class PulseServer {
            WaitFor([] { return Run("pactl info").find("Server Name") != std::string::npos; },
                    10000ms);
   }
-  void stop() {
+  // SIGTERM ends it as its service would; SIGKILL as a crash does.
+  void stop(int signal = SIGTERM) {
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, signal);
       waitpid(pid_, nullptr, 0);
       pid_ = -1;
     }
@@ -342,30 +347,118 @@ TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsH
   ExpectHeardFor(h, 0, 500ms);
 }
 
-TEST_F(PulseOutputTest, ARestartedServerIsTakenUpAgain) {
+// What the user does while the server is away.
+enum class During { Nothing, Pause, Seek, Stop };
+
+struct OutageCase {
+  const char* name;
+  int signal;
+  bool pausedBefore;
+  During during;
+};
+
+// The server goes away (killed, or ended as its service ends it) and is
+// started again 2 s later: playback goes on by itself at the place it had,
+// and a pause, seek or stop made meanwhile holds once it is back. While it
+// is away nothing is heard, so the position stands, and no call waits on it.
+TEST_F(PulseOutputTest, AServerThatGoesAwayAndComesBackIsPlayedOnWithoutAPress) {
   InitOnServer();
-  const AudioHandle h = Open(20.0, "tone.wav");
+  const AudioHandle h = Open(30.0, "tone.wav");
   ASSERT_NE(h, 0u);
-  PlayUntilHeard(h);
-  ASSERT_TRUE(lib.ChannelPause(h));
+  const ByteCount seekTo = lib.ChannelSeconds2Bytes(h, 20.0);
+  const OutageCase cases[] = {
+      {"killed while playing", SIGKILL, false, During::Nothing},
+      {"ended while playing", SIGTERM, false, During::Nothing},
+      {"killed while paused", SIGKILL, true, During::Nothing},
+      {"paused during the outage", SIGKILL, false, During::Pause},
+      {"sought during the outage", SIGKILL, false, During::Seek},
+      {"stopped during the outage", SIGTERM, false, During::Stop},
+  };
+  for (const OutageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(lib.ChannelSetPosition(h, 0));
+    PlayUntilHeard(h);
+    if (c.pausedBefore) {
+      ASSERT_TRUE(lib.ChannelPause(h));
+      ASSERT_TRUE(WaitCorked());
+    }
 
-  server->stop();
-  ASSERT_TRUE(WaitFor([&] { return !lib.serverStream(); }, 3000ms))
-      << "the stream noticed the server going";
-  server->start();
-  ASSERT_TRUE(server->answers());
-  EXPECT_TRUE(SinkInputs().empty());
+    const ByteCount before = lib.ChannelGetPosition(h);
+    server->stop(c.signal);
+    std::this_thread::sleep_for(300ms);  // the stream has noticed
+    const ByteCount away = lib.ChannelGetPosition(h);
+    EXPECT_GE(away, before);
+    EXPECT_LT(away, before + kTenthOfASecond) << "what the server held unheard is not counted";
 
-  ASSERT_TRUE(lib.ChannelResume(h));
-  EXPECT_TRUE(lib.serverStream()) << "resume connected again";
-  const ByteCount resumed = lib.ChannelGetPosition(h);
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        const auto input = OnlyInput();
-        return input && !input->corked && lib.ChannelGetPosition(h) > resumed + 3 * kTenthOfASecond;
-      },
-      5000ms))
-      << "the new server plays it";
+    const auto called = std::chrono::steady_clock::now();
+    switch (c.during) {
+      case During::Nothing:
+        break;
+      case During::Pause:
+        EXPECT_TRUE(lib.ChannelPause(h));
+        break;
+      case During::Seek:
+        EXPECT_TRUE(lib.ChannelSetPosition(h, seekTo));
+        break;
+      case During::Stop:
+        EXPECT_TRUE(lib.ChannelStop(h));
+        break;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - called, 50ms) << "nothing waits on the server";
+    const ByteCount kept = c.during == During::Seek ? seekTo : away;
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(lib.ChannelGetPosition(h), kept) << "nothing is heard while the server is away";
+    EXPECT_EQ(lib.ChannelGetLevel(h), 0u);
+
+    std::this_thread::sleep_for(1000ms);  // 2 s away in all
+    server->start();
+    ASSERT_TRUE(server->answers());
+    const auto answered = std::chrono::steady_clock::now();
+    if (c.pausedBefore || c.during == During::Pause || c.during == During::Stop) {
+      const std::optional<SinkInput> input = WaitCorked();
+      ASSERT_TRUE(input) << "the stream is back, held";
+      std::this_thread::sleep_for(500ms);
+      EXPECT_EQ(lib.ChannelGetPosition(h), kept) << "and stays where it was";
+      ASSERT_TRUE(lib.ChannelResume(h));
+    }
+    ByteCount moved = kept;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          moved = lib.ChannelGetPosition(h);
+          return moved > kept;
+        },
+        5000ms))
+        << "it plays on without a press";
+    const double tookSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - answered).count();
+    EXPECT_LT(moved, kept + kTenthOfASecond) << "from the place it had";
+    const auto input = OnlyInput();
+    ASSERT_TRUE(input);
+    EXPECT_FALSE(input->corked);
+    // It goes on, and never ahead of the time it has played. (How soon it
+    // keeps pace is the sink's: a null sink that has been idle holds a new
+    // stream's first sound behind up to a second of its own silence and
+    // asks for nothing more meanwhile.)
+    const auto from = std::chrono::steady_clock::now();
+    ByteCount later = moved;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          later = lib.ChannelGetPosition(h);
+          return later >= moved + kBytesPerSecond;
+        },
+        4000ms))
+        << "a second played within four";
+    const double playedSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    EXPECT_LE(static_cast<double>(later - moved),
+              playedSeconds * kBytesPerSecond + kTenthOfASecond);
+    EXPECT_GT(lib.ChannelGetLevel(h), 0u);
+    std::printf(
+        "[ outage   ] %s: position %.3f s -> %.3f s, sound again %.0f ms after the "
+        "server answered\n",
+        c.name, static_cast<double>(before) / kBytesPerSecond,
+        static_cast<double>(moved) / kBytesPerSecond, tookSeconds * 1000);
+  }
 }
 
 TEST_F(PulseOutputTest, ADriverChosenForSdlKeepsSdl) {
@@ -417,8 +510,11 @@ TEST_F(PulseOutputTest, WithoutLibpulseTheDefaultDevicePlaysThroughSdlUntilItIsB
   InitOnServer();
 }
 
-TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsTheOpenOnlyBriefly) {
-  // A socket that takes connections and never says a word.
+// A socket that takes connections and never says a word: no call waits on
+// it longer than a frame. Nothing is heard, so the position stands; once the
+// server has had its time to answer, one line says so and the device counts
+// as no server stream; a later play tries it again, as briefly.
+TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsNoCallLongerThanAFrame) {
   const std::string path = dir.File("mute.sock");
   const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
   ASSERT_GE(listener, 0);
@@ -426,14 +522,44 @@ TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsTheOpenOnlyBriefly) {
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
   ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(listen(listener, 8), 0);
   setenv("PULSE_SERVER", ("unix:" + path).c_str(), 1);
+  // Loading the library is not waiting on the server.
+  ASSERT_NE(audiolib::LoadPulse(), nullptr);
+  const std::string tone = testsupport::WriteToneWav(dir.File("tone.wav"), 5.0);
 
-  const auto start = std::chrono::steady_clock::now();
-  lib.Init(-1, 44100, 0, nullptr);  // SDL may find no device of its own here
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
-  EXPECT_FALSE(lib.serverStream());
-  lib.Free();
+  std::chrono::steady_clock::duration longest{};
+  auto timed = [&](auto call) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = call();
+    longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    return result;
+  };
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(timed([&] { return lib.Init(-1, 44100, 0, nullptr); }));
+  EXPECT_TRUE(lib.serverStream()) << "waits for the server that took the connection";
+  const AudioHandle h = lib.StreamCreateFile(false, tone, 0, 0, kFlags);
+  ASSERT_NE(h, 0u);
+  EXPECT_TRUE(timed([&] { return lib.StreamPlay(h, false, 0); }));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(lib.ChannelGetPosition(h), 0u) << "the clock does not run over silence";
+  EXPECT_TRUE(timed([&] { return lib.ChannelPause(h); }));
+
+  EXPECT_TRUE(WaitFor([&] { return !lib.serverStream(); },
+                      std::chrono::milliseconds(audiolib::PulseStream::kAnswerMs + 2000)))
+      << "given up once it had its time";
+  EXPECT_TRUE(timed([&] { return lib.ChannelResume(h); })) << "a play tries it again";
+  EXPECT_TRUE(lib.serverStream());
+  EXPECT_EQ(lib.ChannelGetPosition(h), 0u);
+  EXPECT_TRUE(timed([&] { return lib.Free(); }));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_LT(longest, 50ms);
+  std::printf("[ mute     ] the longest call took %.1f ms\n",
+              std::chrono::duration<double, std::milli>(longest).count());
+  EXPECT_NE(said.find("tonaro: the sound server took the connection but does not serve it"),
+            std::string::npos)
+      << said;
   close(listener);
 }
 

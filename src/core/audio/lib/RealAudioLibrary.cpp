@@ -394,7 +394,9 @@ bool RealAudioLibrary::ChannelStop(AudioHandle handle) {
 
 std::uint32_t RealAudioLibrary::ChannelGetLevel(AudioHandle handle) {
   const Channel* channel = find(handle, Kind::Any);
-  return channel == nullptr ? 0 : channel->level(timing());
+  // While the output waits for a sound server that went away, the last
+  // sound heard is not shown on as if it went on.
+  return channel == nullptr || device_.silent() ? 0 : channel->level(timing());
 }
 
 AudioHandle RealAudioLibrary::ChannelSetFX(AudioHandle handle, int type) {

@@ -79,7 +79,7 @@ void OutputDevice::close() {
 bool OutputDevice::suspendIf(const std::function<bool()>& idle) {
   std::lock_guard lock(mutex_);
   if (driver_ != nullptr && !driver_->alive()) {
-    driver_.reset();  // the server went away: resume() connects again
+    driver_.reset();  // it cannot play any more: resume() opens another
     return true;
   }
   if (driver_ != nullptr && driver_->holdsAndDrops()) {

@@ -50,7 +50,7 @@ class OutputDevice final : public CallbackBarrier {
   // The output plays right now (open, not suspended nor held).
   bool isActive() const;
   // Plays right now through an output that holds and drops (our own
-  // sound-server stream).
+  // sound-server stream, also while it waits for its server).
   bool isServerStream() const;
   // Runs (plays) or pauses; remembered across a suspend.
   void start();
@@ -61,8 +61,9 @@ class OutputDevice final : public CallbackBarrier {
   // as resume(): something made to play before resume() is never cut off.
   // True when the output is suspended afterwards.
   bool suspendIf(const std::function<bool()>& idle);
-  // Makes the suspended or held output play again (connecting anew when the
-  // server went away); true when it is active.
+  // Makes the suspended or held output play again (opening a new driver
+  // when the one it had is no longer alive); true when it is active. A
+  // sound server's stream waiting for its server counts as active.
   bool resume();
   // Runs `action` with the callback held, then holds the output until
   // resume(): a server stream stops at once and keeps what it holds. SDL
@@ -87,6 +88,8 @@ class OutputDevice final : public CallbackBarrier {
 
   // The clock of the device timing: it stands while the output is held.
   std::int64_t clockNs() const { return clock_.now(); }
+  // Nothing is heard now: the output is held, or waits for its server.
+  bool silent() const { return clock_.standing(); }
 
  private:
   class Flushing final : public CallbackBarrier {

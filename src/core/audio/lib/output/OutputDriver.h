@@ -44,9 +44,13 @@ class OutputDriver {
   // dropLocked() does nothing there, and OutputDevice closes it, rather
   // than holds it, while nothing plays. Fixed for the driver's life.
   virtual bool holdsAndDrops() const = 0;
-  // The output still plays what it is given: false once its server went
-  // away. Never blocks; any thread. A driver that is not alive renders no
-  // more; OutputDevice replaces it on the next resume.
+  // The output plays what it is given, or will by itself: a sound server's
+  // stream stays alive while it waits for its server's first answer and
+  // while it waits for a server that went away to come back (the clock
+  // stands meanwhile; pause, drop and the rest are kept for it). False once
+  // it cannot play any more (SDL's never turns false). Never blocks; any
+  // thread. A driver that is not alive renders no more; OutputDevice
+  // replaces it on the next resume.
   virtual bool alive() const = 0;
   // Runs `action` while no render runs and none can start; blocks until a
   // render in progress returns. The render thread is never inside it.
@@ -73,8 +77,10 @@ class OutputDrivers {
   // device. May block briefly (it may start a subsystem).
   virtual bool choose(int index) = 0;
   // Opens the chosen device, taking frames or paused. Null when it cannot
-  // be opened now. May block up to the driver's own time limit (a sound
-  // server that does not answer).
+  // be opened now. Our own server stream waits on its server no longer
+  // than about a frame: one that took the connection and has not answered
+  // by then is waited for by the driver returned (see alive()). SDL's
+  // drivers keep their own waits.
   virtual std::unique_ptr<OutputDriver> open(const OutputFeed& feed, bool paused) = 0;
   // Every driver is gone: lets go of what choose() took.
   virtual void release() = 0;

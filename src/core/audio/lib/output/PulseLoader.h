@@ -20,6 +20,8 @@
   TABLE(pa_, threaded_mainloop_stop)           \
   TABLE(pa_, threaded_mainloop_lock)           \
   TABLE(pa_, threaded_mainloop_unlock)         \
+  TABLE(pa_, threaded_mainloop_wait)           \
+  TABLE(pa_, threaded_mainloop_signal)         \
   TABLE(pa_, threaded_mainloop_get_api)        \
   TABLE(pa_, context_new)                      \
   TABLE(pa_, context_unref)                    \

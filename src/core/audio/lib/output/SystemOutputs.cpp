@@ -38,15 +38,12 @@ std::unique_ptr<OutputDriver> SystemOutputs::open(const OutputFeed& feed, bool p
   if (tryServer_) {
     auto stream = std::make_unique<PulseStream>(
         feed, OutputDevice::kPeriodFrames, OutputDevice::kServerBufferFrames, OutputDevice::kRate);
-    switch (stream->open(paused)) {
-      case PulseStream::Opened::Yes:
-        return stream;
-      case PulseStream::Opened::NoAnswer:
-        // SDL would wait on the same server much longer (its own pulse
-        // driver, then ALSA's pulse plugin): no output this time.
-        return nullptr;
-      case PulseStream::Opened::NoServer:
-        break;
+    // A server that took the connection and has not answered within a
+    // frame is waited for by the stream itself, not by the caller: SDL
+    // would wait on that same server much longer (its own pulse driver,
+    // then ALSA's pulse plugin).
+    if (stream->open(paused) != PulseStream::Opened::NoServer) {
+      return stream;
     }
   }
   if (!startSdl()) {
