@@ -13,6 +13,7 @@ enum class StreamCodec {
   Vorbis,   // Ogg Vorbis (from a type: Ogg, whose first page says which codec)
   Opus,     // Ogg Opus
   Flac,     // FLAC in Ogg
+  Aac,      // AAC or HE-AAC in ADTS frames
   Refused,  // something we cannot play (a web page, another codec)
 };
 
@@ -22,7 +23,8 @@ StreamCodec CodecFromContentType(std::string_view contentType);
 // Looks at the first bytes of a stream: an Ogg page (Opus or FLAC by its
 // first packet, any other Ogg for the Vorbis decoder), an ID3v2 tag, or MPEG frames
 // of one stream that follow each other (read with the local-file probe's
-// frame parser). Gives Unknown when the bytes match nothing.
+// frame parser), or ADTS frames that follow each other. Gives Unknown when
+// the bytes match nothing.
 StreamCodec SniffCodec(std::string_view firstBytes);
 
 }  // namespace tonaro::audiolib

@@ -291,6 +291,8 @@ void UrlDecoder::decodeSegment() {
     DecodeOpusStream(source, contentLength, *this);
   } else if (codec == StreamCodec::Flac) {
     DecodeFlacStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::Aac) {
+    DecodeAacStream(source, contentLength, *this);
   }
 }
 
