@@ -113,6 +113,16 @@ const std::string& OggFlacSine() {
   return bytes;
 }
 
+const std::string& AacSine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("aacsine", kAacSeconds, 44100, 2);
+    const std::string aac = ScratchDir() + "/aacsine.aac";
+    Run("ffmpeg -nostdin -loglevel error -y -i " + wav + " -c:a aac -b:a 128k -f adts " + aac);
+    return ReadFile(aac);
+  }();
+  return bytes;
+}
+
 const std::string& ChainedOpus() {
   static const std::string bytes =
       MakeOpus("opus1", 2.0, 48000, 2, 8, "--artist 'Artist O' --title 'Opus One'") +
