@@ -113,6 +113,16 @@ const std::string& OggFlacSine() {
   return bytes;
 }
 
+const std::string& FlacSine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("flacsine", 2.0, 44100, 2);
+    const std::string flac = ScratchDir() + "/flacsine.flac";
+    Run("flac -s -f -T 'ARTIST=Flac Artist' -T 'TITLE=Flac Song' -o " + flac + " " + wav);
+    return ReadFile(flac);
+  }();
+  return bytes;
+}
+
 const std::string& AacSine() {
   static const std::string bytes = [] {
     const std::string wav = Sine("aacsine", kAacSeconds, 44100, 2);

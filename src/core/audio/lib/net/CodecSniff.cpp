@@ -42,6 +42,7 @@ StreamCodec CodecFromContentType(std::string_view type) {
   for (std::string_view t : kAac) {
     if (type == t) return StreamCodec::Aac;
   }
+  if (type == "audio/flac" || type == "audio/x-flac") return StreamCodec::NativeFlac;
   // Pages and other codecs (video, AAC in MP4) are not ours to play.
   if (StartsWith(type, "text/") || StartsWith(type, "audio/") || StartsWith(type, "video/") ||
       StartsWith(type, "image/")) {
@@ -51,6 +52,7 @@ StreamCodec CodecFromContentType(std::string_view type) {
 }
 
 StreamCodec SniffCodec(std::string_view bytes) {
+  if (StartsWith(bytes, "fLaC")) return StreamCodec::NativeFlac;
   if (StartsWith(bytes, "OggS")) {
     const auto* page = reinterpret_cast<const std::uint8_t*>(bytes.data());
     switch (ProbeOggCodec(page, bytes.size())) {

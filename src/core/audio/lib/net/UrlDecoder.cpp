@@ -280,6 +280,12 @@ void UrlDecoder::decodeSegment() {
     fillTo(kOggFirstPageBytes);
     codec = SniffCodec(std::string_view(prefix).substr(0, have));
     if (codec != StreamCodec::Opus && codec != StreamCodec::Flac) codec = StreamCodec::Vorbis;
+  } else if (codec == StreamCodec::NativeFlac) {
+    // Servers call FLAC in Ogg FLAC too.
+    fillTo(kOggFirstPageBytes);
+    if (SniffCodec(std::string_view(prefix).substr(0, have)) == StreamCodec::Flac) {
+      codec = StreamCodec::Flac;
+    }
   }
   prefix.resize(have);
   PrefixedSource source(std::move(prefix), bytes_);
@@ -293,6 +299,8 @@ void UrlDecoder::decodeSegment() {
     DecodeFlacStream(source, contentLength, *this);
   } else if (codec == StreamCodec::Aac) {
     DecodeAacStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::NativeFlac) {
+    DecodeNativeFlacStream(source, contentLength, *this);
   }
 }
 
