@@ -69,7 +69,6 @@ class AdtsDecoder final : public Decoder {
     if (frames_.empty()) return false;
     // The first frame tells what the codec gives (HE-AAC doubles the rate).
     if (!fill()) return false;
-    format_ = pendingFormat_;
     samplesPerCore_ = std::max(1, format_.rate / first_.sampleRate);
     lengthFrames_ =
         static_cast<std::int64_t>(coreSamples_ * static_cast<std::uint64_t>(samplesPerCore_));
@@ -170,11 +169,12 @@ class AdtsDecoder final : public Decoder {
       SourceFormat format;
       std::int64_t pts = 0;
       while (codec_.receive(decoded_, format, pts)) {
-        if (format_.channels != 0 &&
-            (format.rate != format_.rate || format.channels != format_.channels)) {
-          continue;  // a frame that does not match the stream is damage
+        if (format.rate != format_.rate || format.channels != format_.channels) {
+          // HE-AAC found only in a later frame doubles the rate (and PS
+          // makes mono stereo): the frames hand out in the new format.
+          if (!pending_.empty()) continue;
+          format_ = format;
         }
-        pendingFormat_ = format;
         const std::size_t frames = decoded_.size() / static_cast<std::size_t>(format.channels);
         const std::size_t skip = std::min(skip_, frames);
         skip_ -= skip;
@@ -194,7 +194,6 @@ class AdtsDecoder final : public Decoder {
   std::uint64_t audioBytes_ = 0;
   int samplesPerCore_ = 1;
   SourceFormat format_;
-  SourceFormat pendingFormat_;
   std::int64_t lengthFrames_ = 0;
   std::uint32_t bitRateKbps_ = 0;
   std::size_t next_ = 0;
