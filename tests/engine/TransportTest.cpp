@@ -193,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EngineTest, FilterIsTheThreePairText) {
   EXPECT_EQ(engine.GetFilter(),
-            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga/m4a/m4b/mp4/aac|*.mp1;*.mp2;*.mp3;*.wav;"
+            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga/m4a/m4b/mp4/"
+            "aac|*.mp1;*.mp2;*.mp3;*.wav;"
             "*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.flac;*.opus;*.oga;*.m4a;*.m4b;*.mp4;"
             "*.aac|Streams (mp1/mp2/"
             "mp3/wav/ogg)|*.mp1;*.mp2;*.mp3;*.wav;*.ogg|Trackers (mod/s3m/it/umx/mo3/mtm/xm)|"

@@ -21,12 +21,12 @@ inline constexpr std::array<std::string_view, 7> kTrackerExtensions = {
 inline constexpr std::array<std::string_view, 3> kMoreExtensions = {".FLAC", ".OPUS", ".OGA"};
 // AAC in MP4 (and ALAC there), raw AAC: a filter pair of their own after the
 // one above.
-inline constexpr std::array<std::string_view, 4> kAacExtensions = {".M4A", ".M4B", ".MP4",
-                                                                   ".AAC"};
+inline constexpr std::array<std::string_view, 4> kAacExtensions = {".M4A", ".M4B", ".MP4", ".AAC"};
 
 namespace extensions_detail {
 template <std::size_t... N>
-constexpr std::array<std::string_view, (N + ...)> Join(const std::array<std::string_view, N>&... lists) {
+constexpr std::array<std::string_view, (N + ...)> Join(
+    const std::array<std::string_view, N>&... lists) {
   std::array<std::string_view, (N + ...)> all{};
   std::size_t at = 0;
   for (const auto& list : {std::span<const std::string_view>(lists)...}) {
