@@ -27,16 +27,17 @@ class FrameBuffer {
   // True once `count` bytes are there; false when the stream ended first.
   bool have(std::size_t count) {
     while (bytes_.size() - at_ < count) {
-      if (at_ > 0) {
-        bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_));
-        at_ = 0;
-      }
       if (!more()) return false;
     }
     return true;
   }
   // Reads what comes next onto the end; false when the stream has ended.
   bool more() {
+    if (at_ > 0) {
+      // What was decoded or given up on goes before more comes in.
+      bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(at_));
+      at_ = 0;
+    }
     const std::size_t old = bytes_.size();
     bytes_.resize(old + kReadChunk);
     const std::size_t got = in_.read(reinterpret_cast<char*>(bytes_.data() + old), kReadChunk);
