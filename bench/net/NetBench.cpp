@@ -37,11 +37,12 @@ constexpr std::size_t kMetaInt = 16000;
 constexpr std::size_t kBytesPerSecond = 16000;  // 128 kbit/s
 
 // The codecs a station is measured with (the benchmarks' argument).
-enum StationCodec { kMpeg = 0, kOpus = 1, kOggFlac = 2 };
+enum StationCodec { kMpeg = 0, kOpus = 1, kOggFlac = 2, kAac = 3 };
 
 const std::string& CodecAudio(int codec) {
   return codec == kOpus      ? tonaro::nettest::OpusSine()
          : codec == kOggFlac ? tonaro::nettest::OggFlacSine()
+         : codec == kAac     ? tonaro::nettest::AacSine()
                              : tonaro::nettest::Mp3Sine();
 }
 
@@ -59,7 +60,10 @@ LoopbackServer::Handler Station(const std::string& body, int codec = kMpeg) {
   return [&body, codec](Connection& c) {
     if (c.readRequest().empty()) return;
     c.send(std::string("ICY 200 OK\r\nicy-name:Bench\r\nContent-Type: ") +
-           (codec == kMpeg ? "audio/mpeg" : "audio/ogg") + "\r\nicy-metaint:16000\r\n\r\n");
+           (codec == kMpeg  ? "audio/mpeg"
+            : codec == kAac ? "audio/aacp"
+                            : "audio/ogg") +
+           "\r\nicy-metaint:16000\r\n\r\n");
     const std::size_t burst = 4 * kBytesPerSecond;
     if (!c.send(body.substr(0, burst))) return;
     const auto start = Clock::now();
@@ -135,11 +139,12 @@ void StreamCreateUrlToFirstSound(benchmark::State& state) {
   state.counters["first_sound_ms"] =
       benchmark::Counter(firstSoundSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
-// 0: MP3, 1: Ogg Opus, 2: FLAC in Ogg.
+// 0: MP3, 1: Ogg Opus, 2: FLAC in Ogg, 3: AAC (ADTS).
 BENCHMARK(StreamCreateUrlToFirstSound)
     ->Arg(kMpeg)
     ->Arg(kOpus)
     ->Arg(kOggFlac)
+    ->Arg(kAac)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);

@@ -3,7 +3,7 @@ whole and damaged."""
 
 import base64
 
-from seedlib import FLAC, OGG_FLAC, OPUS, id3v2, mod, mpeg_frames, s3m, wav, write_all, xing_mpeg
+from seedlib import AAC_ADTS, FLAC, M4A, M4A_ALAC, OGG_FLAC, OPUS, id3v2, mod, mpeg_frames, s3m, wav, write_all, xing_mpeg
 
 # 0.3 s of a 440 Hz sine, 8000 Hz mono, encoded once with oggenc -q -1.
 OGG = base64.b64decode(
@@ -68,6 +68,12 @@ write_all({
     "ogg_flac": OGG_FLAC,
     "opus": OPUS,
     "opus_cut": OPUS[: len(OPUS) * 2 // 3],
+    "aac": AAC_ADTS,
+    "aac_cut": AAC_ADTS[: len(AAC_ADTS) * 2 // 3],
+    "aac_id3": id3v2(64) + AAC_ADTS,
+    "m4a": M4A,
+    "m4a_cut": M4A[: len(M4A) * 2 // 3],
+    "m4a_alac": M4A_ALAC,
     "mod": mod(),
     "mod_loops_for_ever": mod(jump_back=True),
     "s3m": s3m(),

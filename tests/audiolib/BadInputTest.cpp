@@ -51,6 +51,31 @@ Bytes Ogg(const testsupport::TempFolder& dir) {
   return testsupport::ReadBytes(path);
 }
 
+Bytes Aac(const testsupport::TempFolder& dir, testsupport::AacKind kind) {
+  testsupport::SineSpec sine;
+  sine.frames = 44100;
+  const std::string path = dir.File("source.m4a");
+  EXPECT_TRUE(testsupport::WriteSineAac(path, sine, kind));
+  return testsupport::ReadBytes(path);
+}
+
+// Every ADTS header of `bytes` set to claim `frameBytes` bytes.
+Bytes AdtsLengthsLie(Bytes bytes, std::size_t frameBytes) {
+  for (std::size_t at = 0; at + 7 <= bytes.size();) {
+    if (bytes[at] != 0xFF || (bytes[at + 1] & 0xF6) != 0xF0) {
+      ++at;
+      continue;
+    }
+    const std::size_t real = (static_cast<std::size_t>(bytes[at + 3] & 3) << 11) |
+                             (static_cast<std::size_t>(bytes[at + 4]) << 3) | (bytes[at + 5] >> 5);
+    bytes[at + 3] = static_cast<std::uint8_t>((bytes[at + 3] & 0xFC) | (frameBytes >> 11));
+    bytes[at + 4] = static_cast<std::uint8_t>(frameBytes >> 3);
+    bytes[at + 5] = static_cast<std::uint8_t>((bytes[at + 5] & 0x1F) | ((frameBytes & 7) << 5));
+    at += std::max<std::size_t>(real, 7);
+  }
+  return bytes;
+}
+
 void PutLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) {
     bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -243,6 +268,71 @@ std::vector<BadCase> Cases() {
          Bytes b = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x10, 0};
          auto r = Random(50000, 6);
          b.insert(b.end(), r.begin(), r.end());
+         return b;
+       },
+       Expect::Refused},
+      {"m4a_cut_in_half_index_at_the_end",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Mp4);
+         return Cut(b, b.size() / 2);
+       },
+       Expect::Refused},
+      {"m4a_cut_in_half_index_first",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Streamable);
+         return Cut(b, b.size() / 2);
+       },
+       Expect::Plays},
+      {"m4a_ftyp_only", [](auto& d) { return Cut(Aac(d, testsupport::AacKind::Mp4), 32); },
+       Expect::Refused},
+      {"m4a_ftyp_then_random",
+       [](auto& d) {
+         auto b = Cut(Aac(d, testsupport::AacKind::Mp4), 32);
+         auto r = Random(50000, 7);
+         b.insert(b.end(), r.begin(), r.end());
+         return b;
+       },
+       Expect::Refused},
+      {"m4a_scrambled_middle",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Streamable);
+         return Scramble(b, b.size() / 2, b.size() / 4, 8);
+       },
+       Expect::Either},
+      {"m4a_scrambled_index",
+       [](auto& d) { return Scramble(Aac(d, testsupport::AacKind::Streamable), 40, 600, 9); },
+       Expect::Either},
+      {"m4a_alac_cut",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Alac);
+         return Cut(b, b.size() / 3);
+       },
+       Expect::Either},
+      {"aac_cut_inside_a_frame",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Adts);
+         return Cut(b, b.size() / 2 + 5);
+       },
+       Expect::Plays},
+      {"aac_garbage_inside",
+       [](auto& d) {
+         auto b = Aac(d, testsupport::AacKind::Adts);
+         return Scramble(b, b.size() / 3, b.size() / 4, 10);
+       },
+       Expect::Plays},
+      {"aac_one_header", [](auto& d) { return Cut(Aac(d, testsupport::AacKind::Adts), 7); },
+       Expect::Refused},
+      {"aac_lengths_lie_long",
+       [](auto& d) { return AdtsLengthsLie(Aac(d, testsupport::AacKind::Adts), 8191); },
+       Expect::Either},
+      {"aac_lengths_lie_short",
+       [](auto& d) { return AdtsLengthsLie(Aac(d, testsupport::AacKind::Adts), 9); },
+       Expect::Either},
+      {"aac_behind_an_id3_tag_claiming_200mb",
+       [](auto& d) {
+         Bytes b = {'I', 'D', '3', 3, 0, 0, 0x60, 0, 0, 0};
+         auto a = Aac(d, testsupport::AacKind::Adts);
+         b.insert(b.end(), a.begin(), a.end());
          return b;
        },
        Expect::Refused},

@@ -61,6 +61,13 @@ std::function<bool(const std::string&)> OggFlac(int rate, int channels, double s
   };
 }
 
+std::function<bool(const std::string&)> Aac(int rate, int channels, double seconds,
+                                            testsupport::AacKind kind) {
+  return [=](const std::string& path) {
+    return testsupport::WriteSineAac(path, Sine(rate, channels, seconds), kind);
+  };
+}
+
 std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
   return [=](const std::string& path) {
     return testsupport::WriteBytes(path, testsupport::MakeSilentMpeg(layer, frames));
@@ -70,6 +77,9 @@ std::function<bool(const std::string&)> SilentMpeg(int layer, int frames) {
 constexpr int kMpegFrame = 1152;
 constexpr int kFlac16 = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
 constexpr int kOpus = SF_FORMAT_OGG | SF_FORMAT_OPUS;
+constexpr auto kMp4 = testsupport::AacKind::Mp4;
+constexpr auto kAdts = testsupport::AacKind::Adts;
+constexpr auto kAlac = testsupport::AacKind::Alac;
 
 std::vector<StreamCase> Cases() {
   const int wav = SF_FORMAT_WAV;
@@ -103,6 +113,15 @@ std::vector<StreamCase> Cases() {
       {"opus_mono", Wav(48000, 1, 1.0, kOpus), 44100, 2, 48000, 1, 0, 0},
       {"ogg_flac_stereo", OggFlac(44100, 2, 0.5), 22050, 0, 44100, 2, 0, 0},
       {"ogg_flac_mono_22050", OggFlac(22050, 1, 0.5), 22050, 2, 22050, 1, 0, 0},
+      // MP4 states the length without the encoder's priming and padding.
+      {"m4a_stereo", Aac(44100, 2, 0.5, kMp4), 22050, 2, 44100, 2, 0, 0},
+      {"m4a_mono_48000", Aac(48000, 1, 1.0, kMp4), 44100, 2, 48000, 1, 0, 0},
+      {"m4a_alac_stereo", Aac(44100, 2, 0.5, kAlac), 22050, 0, 44100, 2, 0, 0},
+      {"m4a_alac_6_channels_96000", Aac(96000, 6, 0.25, kAlac), 11025, 2, 96000, 6, 0, 0},
+      // Raw AAC holds the priming frame and the padding of the last: whole
+      // 1024-sample frames, as many as there are.
+      {"aac_adts_stereo", Aac(44100, 2, 0.5, kAdts), 23552, 0, 44100, 2, 0, 0},
+      {"aac_adts_mono_22050", Aac(22050, 1, 1.0, kAdts), 47104, 2, 22050, 1, 0, 0},
   };
 }
 
@@ -207,7 +226,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{"flac_96000_mono",
                                Wav(96000, 1, 1.0, SF_FORMAT_FLAC | SF_FORMAT_PCM_24), true},
                       SeekCase{"opus", Wav(48000, 2, 1.0, kOpus), false},
-                      SeekCase{"ogg_flac", OggFlac(44100, 2, 1.0), true}),
+                      SeekCase{"ogg_flac", OggFlac(44100, 2, 1.0), true},
+                      SeekCase{"m4a", Aac(44100, 2, 1.0, kMp4), false},
+                      SeekCase{"m4a_mono_48000", Aac(48000, 1, 1.0, kMp4), false},
+                      SeekCase{"m4a_alac", Aac(44100, 2, 1.0, kAlac), true},
+                      SeekCase{"aac_adts", Aac(44100, 2, 1.0, kAdts), false},
+                      SeekCase{"aac_adts_mono_22050", Aac(22050, 1, 1.0, kAdts), false}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ModuleDecoderTest, ModuleIsFoundByContentAndPlaysItsDuration) {

@@ -103,6 +103,22 @@ bool WriteSineOggFlac(const std::string& path, const SineSpec& sine) {
   return ok;
 }
 
+bool WriteSineAac(const std::string& path, const SineSpec& sine, AacKind kind) {
+  const std::string wav = path + ".source.wav";
+  if (!WriteSineSndfile(wav, sine, SF_FORMAT_WAV | SF_FORMAT_PCM_16)) {
+    return false;
+  }
+  const char* codec = "-c:a aac -b:a 128k -f ipod";
+  if (kind == AacKind::Alac) codec = "-c:a alac -f ipod";
+  if (kind == AacKind::Adts) codec = "-c:a aac -b:a 128k -f adts";
+  if (kind == AacKind::Streamable) codec = "-c:a aac -b:a 128k -movflags +faststart -f ipod";
+  const std::string command = "ffmpeg -nostdin -loglevel error -y -i '" + wav + "' " + codec +
+                              " '" + path + "' >/dev/null 2>&1";
+  const bool ok = std::system(command.c_str()) == 0;
+  std::remove(wav.c_str());
+  return ok;
+}
+
 namespace {
 std::vector<std::uint8_t> BuildMod(int rows, int orders, bool busy) {
   std::vector<std::uint8_t> mod;

@@ -20,6 +20,11 @@ bool HaveLame();
 bool WriteSineMp3(const std::string& path, const SineSpec& sine, const std::string& lameOptions);
 // 16-bit FLAC in Ogg, encoded with `flac --ogg` (libsndfile writes none).
 bool WriteSineOggFlac(const std::string& path, const SineSpec& sine);
+// A sine encoded by ffmpeg: AAC in MP4 (an .m4a), AAC in ADTS frames (an
+// .aac) or ALAC in MP4, whatever the path's extension. ffmpeg puts the MP4
+// index after the audio, unless it is to be Streamable (index first).
+enum class AacKind { Mp4, Adts, Alac, Streamable };
+bool WriteSineAac(const std::string& path, const SineSpec& sine, AacKind kind);
 
 // A 4-channel "M.K." module: one looping square-wave sample played on the
 // first row, `rows` rows at speed 6 and 125 BPM (0.12 s each), then the end.

@@ -1,4 +1,5 @@
-// SDL2, libpulse, libsndfile, libopenmpt, libcurl, libopusfile and libFLAC are loaded at their
+// SDL2, libpulse, libsndfile, libopenmpt, libcurl, libopusfile, libFLAC and FFmpeg's
+// libavutil, libavcodec and libavformat are loaded at their
 // first use. Each is tried under the names it is known by; when none gives a
 // library with every function we call, one line on stderr says why, and only
 // what needs that library fails, cleanly: the other formats still play, and
@@ -61,6 +62,10 @@ const Library kLibraries[] = {
     {"libcurl", audiolib::CurlLibrary, "libcurl.so.4", "curl_global_init", nullptr},
     {"libopusfile", audiolib::OpusfileLibrary, "libopusfile.so.0", "op_open_callbacks", nullptr},
     {"libFLAC", audiolib::FlacLibrary, "libFLAC.so.12", "FLAC__stream_decoder_new", nullptr},
+    {"libavutil", audiolib::AvutilLibrary, "libavutil.so.57", "av_log_set_level", nullptr},
+    {"libavcodec", audiolib::AvcodecLibrary, "libavcodec.so.59", "avcodec_find_decoder", nullptr},
+    {"libavformat", audiolib::AvformatLibrary, "libavformat.so.59", "avformat_alloc_context",
+     nullptr},
 };
 
 TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
@@ -105,8 +110,10 @@ TEST(LoadedLibraries, EachLoadsTheFirstUsableNameOrSaysWhyOnce) {
 
 // What a case's library failing takes away.
 // libsndfile reads WAV and Ogg Opus; libFLAC reads FLAC, and without it
-// native FLAC still opens through libsndfile, FLAC in Ogg not.
-enum class Needs { Device, Sndfile, Module, OggFlac };
+// native FLAC still opens through libsndfile, FLAC in Ogg not. libavutil and
+// libavcodec decode all AAC (and ALAC); libavformat reads MP4 alone, so
+// without it raw AAC still plays.
+enum class Needs { Device, Sndfile, Module, OggFlac, Aac, Mp4 };
 
 struct FailCase {
   const char* name;
@@ -134,6 +141,8 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
     ASSERT_TRUE(testsupport::WriteSineOggFlac(oggFlac_, sine));
     ASSERT_TRUE(testsupport::WriteBytes(mp3_, testsupport::MakeSilentMpeg(2, 60)));
     ASSERT_TRUE(testsupport::WriteBytes(mod_, testsupport::MakeMod(16)));
+    ASSERT_TRUE(testsupport::WriteSineAac(m4a_, sine, testsupport::AacKind::Mp4));
+    ASSERT_TRUE(testsupport::WriteSineAac(aac_, sine, testsupport::AacKind::Adts));
   }
   void TearDown() override {
     if (lib_) lib_->Free();
@@ -182,6 +191,8 @@ class WithoutALibrary : public ::testing::TestWithParam<FailCase> {
   const std::string oggFlac_ = dir_.File("tone.oga");
   const std::string mp3_ = dir_.File("silence.mp2");
   const std::string mod_ = dir_.File("song.mod");
+  const std::string m4a_ = dir_.File("tone.m4a");
+  const std::string aac_ = dir_.File("tone.aac");
   std::unique_ptr<AudioLibrary> lib_;
 };
 
@@ -191,7 +202,7 @@ TEST_P(WithoutALibrary, OnlyWhatNeedsItFailsAndItWorksOnceTheLibraryIsBack) {
   lib_ = CreateAudioLibrary();
   ::testing::internal::CaptureStderr();
   const bool opened = lib_->Init(-1, 44100, 0, nullptr) && lib_->Start();
-  const std::string fileOf[] = {wav_, ogg_, mp3_, mod_, flac_, opus_, oggFlac_};
+  const std::string fileOf[] = {wav_, ogg_, mp3_, mod_, flac_, opus_, oggFlac_, m4a_, aac_};
   if (c.needs == Needs::Device) {
     EXPECT_FALSE(opened) << "no device without SDL";
     for (const std::string& path : fileOf) {
@@ -203,6 +214,8 @@ TEST_P(WithoutALibrary, OnlyWhatNeedsItFailsAndItWorksOnceTheLibraryIsBack) {
     const std::vector<std::string> failing =
         c.needs == Needs::Sndfile   ? std::vector<std::string>{wav_, opus_}
         : c.needs == Needs::OggFlac ? std::vector<std::string>{oggFlac_}
+        : c.needs == Needs::Aac     ? std::vector<std::string>{m4a_, aac_}
+        : c.needs == Needs::Mp4     ? std::vector<std::string>{m4a_}
                                     : std::vector<std::string>{mod_};
     for (const std::string& path : fileOf) {
       if (std::find(failing.begin(), failing.end(), path) != failing.end()) {
@@ -241,7 +254,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "openmpt_probe_file_header_get_recommended_size", Needs::Module},
         FailCase{"flac_missing", audiolib::FlacLibrary, kMissing, kMissing, Needs::OggFlac},
         FailCase{"flac_lacking", audiolib::FlacLibrary, kUnrelated, "FLAC__stream_decoder_new",
-                 Needs::OggFlac}),
+                 Needs::OggFlac},
+        FailCase{"avutil_missing", audiolib::AvutilLibrary, kMissing, kMissing, Needs::Aac},
+        FailCase{"avcodec_missing", audiolib::AvcodecLibrary, kMissing, kMissing, Needs::Aac},
+        FailCase{"avcodec_lacking", audiolib::AvcodecLibrary, kUnrelated, "avcodec_find_decoder",
+                 Needs::Aac},
+        FailCase{"avformat_missing", audiolib::AvformatLibrary, kMissing, kMissing, Needs::Mp4},
+        FailCase{"avformat_lacking", audiolib::AvformatLibrary, kUnrelated,
+                 "avformat_alloc_context", Needs::Mp4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -183,18 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
         PlayableCase{"/lists/mix.pls", false}, PlayableCase{"/music/a.mp3.bak", false},
         PlayableCase{"http://radio.example:8000/", false},
         PlayableCase{"/music/.mp3/readme", false}, PlayableCase{"noextension", false},
-        PlayableCase{"", false}, PlayableCase{"a.mp4", false}, PlayableCase{"a.flac", true},
+        PlayableCase{"", false}, PlayableCase{"a.mp4", true}, PlayableCase{"a.flac", true},
         PlayableCase{"/music/Album/01.FLAC", true}, PlayableCase{"a.opus", true},
         PlayableCase{"a.Oga", true}, PlayableCase{"a.fla", false},
-        PlayableCase{"a.opus.part", false}, PlayableCase{"/music.mp3/track", false}));
+        PlayableCase{"a.opus.part", false}, PlayableCase{"/music.mp3/track", false},
+        PlayableCase{"Knjiga.M4B", true}, PlayableCase{"a.m4a", true}, PlayableCase{"a.AAC", true},
+        PlayableCase{"a.m4v", false}, PlayableCase{"a.aac.part", false},
+        PlayableCase{"/m4a/track", false}));
 
 TEST_F(EngineTest, FilterIsTheThreePairText) {
   EXPECT_EQ(engine.GetFilter(),
-            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga|*.mp1;*.mp2;*.mp3;*.wav;"
-            "*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.flac;*.opus;*.oga|Streams (mp1/mp2/"
+            "mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga/m4a/m4b/mp4/"
+            "aac|*.mp1;*.mp2;*.mp3;*.wav;"
+            "*.ogg;*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm;*.flac;*.opus;*.oga;*.m4a;*.m4b;*.mp4;"
+            "*.aac|Streams (mp1/mp2/"
             "mp3/wav/ogg)|*.mp1;*.mp2;*.mp3;*.wav;*.ogg|Trackers (mod/s3m/it/umx/mo3/mtm/xm)|"
             "*.mod;*.s3m;*.it;*.umx;*.mo3;*.mtm;*.xm");
-  EXPECT_EQ(MoreFormatsFilter(), "FLAC/Opus (flac/opus/oga)|*.flac;*.opus;*.oga");
+  EXPECT_EQ(MoreFormatsFilter(),
+            "FLAC/Opus (flac/opus/oga)|*.flac;*.opus;*.oga|AAC/M4A (m4a/m4b/mp4/aac)|*.m4a;*.m4b;"
+            "*.mp4;*.aac");
 }
 
 }  // namespace

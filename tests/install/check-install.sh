@@ -35,7 +35,7 @@ desktop="share/applications/tonaro.desktop"
 grep -qx 'Exec=tonaro %f' "$desktop" || fail "Exec line: $(grep ^Exec= "$desktop")"
 grep -qx 'Icon=tonaro' "$desktop" || fail "Icon line"
 for type in audio/mpeg audio/x-wav audio/x-vorbis+ogg audio/x-mod audio/x-scpls audio/x-mpegurl \
-  audio/flac audio/x-opus+ogg audio/x-flac+ogg; do
+  audio/flac audio/x-opus+ogg audio/x-flac+ogg audio/mp4 audio/x-m4b audio/aac; do
   grep -q "^MimeType=.*$type;" "$desktop" || fail "MimeType lacks $type"
 done
 echo "install layout ok"

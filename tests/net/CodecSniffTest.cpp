@@ -33,8 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"application/ogg", StreamCodec::Vorbis},
         TypeCase{"audio/ogg", StreamCodec::Vorbis}, TypeCase{"audio/opus", StreamCodec::Vorbis},
         TypeCase{"text/html", StreamCodec::Refused}, TypeCase{"text/plain", StreamCodec::Refused},
-        TypeCase{"audio/aacp", StreamCodec::Refused}, TypeCase{"video/mp4", StreamCodec::Refused},
-        TypeCase{"", StreamCodec::Unknown},
+        TypeCase{"audio/aacp", StreamCodec::Aac}, TypeCase{"audio/aac", StreamCodec::Aac},
+        TypeCase{"audio/x-aac", StreamCodec::Aac}, TypeCase{"audio/mp4", StreamCodec::Refused},
+        TypeCase{"audio/flac", StreamCodec::NativeFlac},
+        TypeCase{"audio/x-flac", StreamCodec::NativeFlac},
+        TypeCase{"video/mp4", StreamCodec::Refused}, TypeCase{"", StreamCodec::Unknown},
         TypeCase{"application/octet-stream", StreamCodec::Unknown}));
 
 TEST(Sniff, RecognisesRealStreamsFromTheirFirstBytes) {
@@ -44,6 +47,13 @@ TEST(Sniff, RecognisesRealStreamsFromTheirFirstBytes) {
   EXPECT_EQ(SniffCodec(nettest::OpusSine().substr(0, 36)), StreamCodec::Opus);
   EXPECT_EQ(SniffCodec(nettest::OpusSine().substr(0, 30)), StreamCodec::Vorbis);
   EXPECT_EQ(SniffCodec(nettest::OggFlacSine().substr(0, 4096)), StreamCodec::Flac);
+  EXPECT_EQ(SniffCodec(nettest::FlacSine().substr(0, 4096)), StreamCodec::NativeFlac);
+  const std::string& aac = nettest::AacSine();
+  EXPECT_EQ(SniffCodec(aac.substr(0, 4096)), StreamCodec::Aac);
+  // Joined in the middle of a frame.
+  EXPECT_EQ(SniffCodec(aac.substr(1000, 4096)), StreamCodec::Aac);
+  // One header alone is no proof.
+  EXPECT_EQ(SniffCodec(aac.substr(0, 7)), StreamCodec::Unknown);
   const std::string& mp3 = nettest::Mp3Sine();
   EXPECT_EQ(SniffCodec(mp3.substr(0, 4096)), StreamCodec::Mpeg);
   // A live stream joined in the middle of a frame.

@@ -113,6 +113,26 @@ const std::string& OggFlacSine() {
   return bytes;
 }
 
+const std::string& FlacSine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("flacsine", 2.0, 44100, 2);
+    const std::string flac = ScratchDir() + "/flacsine.flac";
+    Run("flac -s -f -T 'ARTIST=Flac Artist' -T 'TITLE=Flac Song' -o " + flac + " " + wav);
+    return ReadFile(flac);
+  }();
+  return bytes;
+}
+
+const std::string& AacSine() {
+  static const std::string bytes = [] {
+    const std::string wav = Sine("aacsine", kAacSeconds, 44100, 2);
+    const std::string aac = ScratchDir() + "/aacsine.aac";
+    Run("ffmpeg -nostdin -loglevel error -y -i " + wav + " -c:a aac -b:a 128k -f adts " + aac);
+    return ReadFile(aac);
+  }();
+  return bytes;
+}
+
 const std::string& ChainedOpus() {
   static const std::string bytes =
       MakeOpus("opus1", 2.0, 48000, 2, 8, "--artist 'Artist O' --title 'Opus One'") +

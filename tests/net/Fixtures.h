@@ -28,6 +28,13 @@ const std::string& OpusSine();
 const std::string& ChainedOpus();
 // 2 s of sine, 44100 Hz stereo FLAC in Ogg, titled "Flac Artist" / "Flac Song".
 const std::string& OggFlacSine();
+// The same as native FLAC (no Ogg), with the same song.
+const std::string& FlacSine();
+// 4 s of sine, 44100 Hz stereo AAC in ADTS frames, 128 kbit/s, by ffmpeg's
+// encoder (with its priming frame and the padding of the last: 4 s and up to
+// two frames of 1024 samples).
+const std::string& AacSine();
+constexpr double kAacSeconds = 4.0;
 // The bytes of a file in the tests' source folder (scripts, certificates).
 std::string SourceFile(const std::string& name);
 // A folder for files that a test writes (removed when the process ends).

@@ -254,6 +254,40 @@ TEST(Reconnect, OpusStationThatDropsComesBackAndNamesItsSong) {
 // buffered from the old one has played. Its bytes flowing, the first-audio
 // deadline must not take it away meanwhile (here 1 s; the player still has
 // 3 s of the old connection to play).
+// An AAC station cut in the middle of a frame comes back joined in the
+// middle of another, with its metadata counted afresh: both stretches play,
+// silence between them, and the new title.
+TEST(Reconnect, AacStationThatDropsComesBackWithItsTitle) {
+  const std::string& aac = nettest::AacSine();
+  const std::size_t firstAudio = aac.size() * 3 / 5 + 101;
+  const std::size_t secondFrom = aac.size() / 4 + 57;
+  const std::size_t secondAudio = aac.size() - secondFrom;
+  const std::string first = nettest::WithIcyMetadata(
+      aac.substr(0, firstAudio), 8000,
+      [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Alpha';"s : ""s; });
+  const std::string second = nettest::WithIcyMetadata(
+      aac.substr(secondFrom), 6000,
+      [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Beta';"s : ""s; });
+  Gate gate;
+  ScriptedStation station(
+      {Send("ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:8000\r\n\r\n", first),
+       gate.hold(
+           Send("ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:6000\r\n\r\n", second))});
+  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_EQ(decoder->tags(5), "StreamTitle='AAC Alpha';");
+  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
+  gate.open();
+  EXPECT_TRUE(heard.ended);
+  ASSERT_EQ(heard.runs.size(), 2u);
+  const double framesPerByte =
+      (nettest::kAacSeconds * 44100 + 2048) / static_cast<double>(aac.size());
+  EXPECT_NEAR(static_cast<double>(heard.runs[0]), firstAudio * framesPerByte, 3000);
+  EXPECT_NEAR(static_cast<double>(heard.runs[1]), secondAudio * framesPerByte, 3000);
+  EXPECT_GT(heard.silentFrames, 0u);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Beta';");
+}
+
 TEST(Reconnect, NewConnectionWaitsBehindTheOldBufferWithoutLosingIt) {
   const std::string& mp3 = nettest::Mp3Sine();
   const std::string head = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";

@@ -120,6 +120,15 @@ std::vector<BadCase> Cases() {
       {"IcyNotFound",
        Answers([] { return "ICY 404 Resource Not Found\r\n\r\n" + nettest::Mp3Sine(); }), "/", 2.0,
        0.0},
+      // No ADTS frame in it: nothing plays, however long the noise goes on.
+      {"AacTypeNoise", Answers([] {
+         return "HTTP/1.0 200 OK\r\nContent-Type: audio/aacp\r\n\r\n" + std::string(300000, '\xFF');
+       }),
+       "/", 2.0, 0.0},
+      {"AacTypeNoiseThenStall", SaysThenStalls([] {
+         return "ICY 200 OK\r\nContent-Type: audio/aac\r\n\r\n" + std::string(100000, '\x55');
+       }),
+       "/", 7.0, 4.0},
       {"NoiseWithoutType",
        Answers([] { return "HTTP/1.0 200 OK\r\n\r\n" + std::string(100000, '\x55'); }), "/", 2.0,
        0.0},

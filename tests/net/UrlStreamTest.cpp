@@ -185,6 +185,48 @@ TEST(UrlStream, OggFlacStationPlaysSampleForSampleWithItsSong) {
   EXPECT_NEAR(d.peak, 0.5f, 0.01f);
 }
 
+// An AAC station as SHOUTcast serves one: ICY answer, "aacp", titles in
+// band; the stream is read from its first ADTS frame to its last. Sent at
+// about 200 KB/s, so that the second title comes well after the first
+// sound, libavcodec's first loading included.
+TEST(UrlStream, IcyAacStationPlaysWithItsTitles) {
+  const std::string body =
+      nettest::WithIcyMetadata(nettest::AacSine(), 4000, [](std::size_t i) -> std::string {
+        if (i == 0) return "StreamTitle='AAC Alpha';";
+        if (i == 12) return "StreamTitle='AAC Beta';";
+        return "";
+      });
+  LoopbackServer server(Station(
+      "ICY 200 OK\r\nicy-name:AAC FM\r\nContent-Type: audio/aacp\r\nicy-metaint:4000\r\n\r\n", body,
+      2000, 10ms));
+  auto decoder = OpenUrlDecoder(server.url("/aac"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->format().rate, 44100);
+  EXPECT_EQ(decoder->format().channels, 2);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Alpha';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Beta';");
+  // The sine, the encoder's priming frame and the padding of its last.
+  EXPECT_NEAR(static_cast<double>(d.frames), nettest::kAacSeconds * 44100 + 1024, 1100);
+  EXPECT_NEAR(d.peak, 0.5f, 0.05f);
+  EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 16.0);
+}
+
+TEST(UrlStream, NativeFlacStationPlaysSampleForSampleWithItsSong) {
+  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: audio/flac\r\n\r\n",
+                                nettest::FlacSine(), 4096, 1ms));
+  auto decoder = OpenUrlDecoder(server.url("/live.flac"), WithMetadata());
+  ASSERT_NE(decoder, nullptr);
+  EXPECT_EQ(decoder->format().rate, 44100);
+  EXPECT_EQ(decoder->format().channels, 2);
+  EXPECT_EQ(decoder->tags(5), "StreamTitle='Flac Artist - Flac Song';");
+  const nettest::Drained d = Drain(*decoder, 10.0);
+  EXPECT_TRUE(d.ended);
+  EXPECT_EQ(d.frames, 2u * 44100);
+  EXPECT_NEAR(d.peak, 0.5f, 0.01f);
+}
+
 TEST(UrlStream, IcyMetadataWinsOverOggComments) {
   const std::string body = nettest::WithIcyMetadata(
       nettest::ChainedOgg(), 8000,
@@ -210,7 +252,7 @@ TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
   EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 1.0);  // no icy-br: the stream's own figure
 }
 
-enum class Kind { Mpeg, Vorbis, Opus, Flac };
+enum class Kind { Mpeg, Vorbis, Opus, Flac, Aac, NativeFlac };
 
 struct SniffCase {
   const char* name;
@@ -222,14 +264,18 @@ class UrlSniff : public ::testing::TestWithParam<SniffCase> {};
 
 TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
   const SniffCase& c = GetParam();
-  const std::string& audio = c.kind == Kind::Vorbis ? nettest::OggSine()
-                             : c.kind == Kind::Opus ? nettest::OpusSine()
-                             : c.kind == Kind::Flac ? nettest::OggFlacSine()
-                                                    : nettest::Mp3Sine();
-  const double frames = c.kind == Kind::Vorbis ? 4.0 * 44100
-                        : c.kind == Kind::Opus ? 4.0 * 48000
-                        : c.kind == Kind::Flac ? 2.0 * 44100
-                                               : nettest::kMp3Seconds * 44100;
+  const std::string& audio = c.kind == Kind::Vorbis       ? nettest::OggSine()
+                             : c.kind == Kind::Opus       ? nettest::OpusSine()
+                             : c.kind == Kind::Flac       ? nettest::OggFlacSine()
+                             : c.kind == Kind::Aac        ? nettest::AacSine()
+                             : c.kind == Kind::NativeFlac ? nettest::FlacSine()
+                                                          : nettest::Mp3Sine();
+  const double frames = c.kind == Kind::Vorbis       ? 4.0 * 44100
+                        : c.kind == Kind::Opus       ? 4.0 * 48000
+                        : c.kind == Kind::Flac       ? 2.0 * 44100
+                        : c.kind == Kind::Aac        ? nettest::kAacSeconds * 44100
+                        : c.kind == Kind::NativeFlac ? 2.0 * 44100
+                                                     : nettest::kMp3Seconds * 44100;
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\n"s + c.contentType + "\r\n", audio));
   auto decoder = OpenUrlDecoder(server.url("/stream"), Plain());
   ASSERT_NE(decoder, nullptr);
@@ -249,7 +295,14 @@ INSTANTIATE_TEST_SUITE_P(
         SniffCase{"OggTypeOpus", "Content-Type: audio/ogg\r\n", Kind::Opus},
         SniffCase{"OpusType", "Content-Type: audio/opus\r\n", Kind::Opus},
         SniffCase{"NoTypeOggFlac", "", Kind::Flac},
-        SniffCase{"OggTypeFlac", "Content-Type: audio/ogg\r\n", Kind::Flac}),
+        SniffCase{"OggTypeFlac", "Content-Type: audio/ogg\r\n", Kind::Flac},
+        SniffCase{"NoTypeAac", "", Kind::Aac},
+        SniffCase{"OctetAac", "Content-Type: application/octet-stream\r\n", Kind::Aac},
+        SniffCase{"AacType", "Content-Type: audio/aac\r\n", Kind::Aac},
+        SniffCase{"XAacType", "Content-Type: audio/x-aac\r\n", Kind::Aac},
+        SniffCase{"NoTypeNativeFlac", "", Kind::NativeFlac},
+        SniffCase{"FlacTypeNativeFlac", "Content-Type: audio/flac\r\n", Kind::NativeFlac},
+        SniffCase{"FlacTypeOggFlac", "Content-Type: audio/x-flac\r\n", Kind::Flac}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {

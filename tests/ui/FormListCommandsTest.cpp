@@ -108,13 +108,16 @@ TEST_F(FormListCommandsTest, AddingToAnEmptyPlaylistShowsTheRowsAndPlaysTheFirst
   const ui::FileDialogRequest& request = dialogs_.runs[0].request;
   EXPECT_EQ(dialogs_.runs[0].kind, Kind::OpenFiles);
   EXPECT_EQ(request.title, "Otvori (izaberi) muzičke datoteke");
-  EXPECT_EQ(Descriptions(request.filter),
-            QStringList({"mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga",
-                         "Streams (mp1/mp2/mp3/wav/ogg)", "Trackers (mod/s3m/it/umx/mo3/mtm/xm)",
-                         "Playlist (pls/m3u)", "Sve datoteke (*.*)", "FLAC/Opus (flac/opus/oga)"}));
+  EXPECT_EQ(
+      Descriptions(request.filter),
+      QStringList({"mp1/mp2/mp3/wav/ogg/mod/s3m/it/umx/mo3/mtm/xm/flac/opus/oga/m4a/m4b/mp4/aac",
+                   "Streams (mp1/mp2/mp3/wav/ogg)", "Trackers (mod/s3m/it/umx/mo3/mtm/xm)",
+                   "Playlist (pls/m3u)", "Sve datoteke (*.*)", "FLAC/Opus (flac/opus/oga)",
+                   "AAC/M4A (m4a/m4b/mp4/aac)"}));
   EXPECT_TRUE(
       request.filter.endsWith("|Playlist (pls/m3u)|*.pls;*.m3u|Sve datoteke (*.*)|*.*|"
-                              "FLAC/Opus (flac/opus/oga)|*.flac;*.opus;*.oga"));
+                              "FLAC/Opus (flac/opus/oga)|*.flac;*.opus;*.oga|"
+                              "AAC/M4A (m4a/m4b/mp4/aac)|*.m4a;*.m4b;*.mp4;*.aac"));
   EXPECT_TRUE(request.folder.isEmpty());
   EXPECT_TRUE(request.defaultSuffix.isEmpty());
 }

@@ -188,7 +188,8 @@ std::string TAudioEngine::GetFilter() const {
 
 std::string MoreFormatsFilter() {
   return "FLAC/Opus (" + ExtensionList(kMoreExtensions, "", '/') + ")|" +
-         ExtensionList(kMoreExtensions, "*.", ';');
+         ExtensionList(kMoreExtensions, "*.", ';') + "|AAC/M4A (" +
+         ExtensionList(kAacExtensions, "", '/') + ")|" + ExtensionList(kAacExtensions, "*.", ';');
 }
 
 void TAudioEngine::GetLevels(std::int32_t& Right, std::int32_t& Left) {

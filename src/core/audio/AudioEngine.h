@@ -155,9 +155,10 @@ class TAudioEngine {
   std::function<void()> trackEndHandler_;
 };
 
-// The filter pair of the formats that came after the streams and trackers
-// (FLAC, Opus, Ogg audio), description and pattern, for the open dialog to
-// offer after its other pairs. GetFilter's first pair already holds them.
+// The filter pairs of the formats that came after the streams and trackers
+// (FLAC, Opus, Ogg audio; then AAC and M4A), description and pattern each,
+// for the open dialog to offer after its other pairs. GetFilter's first pair
+// already holds them.
 std::string MoreFormatsFilter();
 
 }  // namespace tonaro

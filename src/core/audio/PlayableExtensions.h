@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace tonaro {
@@ -18,22 +19,24 @@ inline constexpr std::array<std::string_view, 7> kTrackerExtensions = {
     ".MOD", ".S3M", ".IT", ".UMX", ".MO3", ".MTM", ".XM"};
 // ".OGA" is any Ogg audio, told apart by content.
 inline constexpr std::array<std::string_view, 3> kMoreExtensions = {".FLAC", ".OPUS", ".OGA"};
+// AAC in MP4 (and ALAC there), raw AAC: a filter pair of their own after the
+// one above.
+inline constexpr std::array<std::string_view, 4> kAacExtensions = {".M4A", ".M4B", ".MP4", ".AAC"};
 
 namespace extensions_detail {
-template <std::size_t A, std::size_t B, std::size_t C>
-constexpr std::array<std::string_view, A + B + C> Join(const std::array<std::string_view, A>& a,
-                                                       const std::array<std::string_view, B>& b,
-                                                       const std::array<std::string_view, C>& c) {
-  std::array<std::string_view, A + B + C> all{};
+template <std::size_t... N>
+constexpr std::array<std::string_view, (N + ...)> Join(
+    const std::array<std::string_view, N>&... lists) {
+  std::array<std::string_view, (N + ...)> all{};
   std::size_t at = 0;
-  for (std::string_view e : a) all[at++] = e;
-  for (std::string_view e : b) all[at++] = e;
-  for (std::string_view e : c) all[at++] = e;
+  for (const auto& list : {std::span<const std::string_view>(lists)...}) {
+    for (std::string_view e : list) all[at++] = e;
+  }
   return all;
 }
 }  // namespace extensions_detail
 
 inline constexpr auto kPlayableExtensions =
-    extensions_detail::Join(kStreamExtensions, kTrackerExtensions, kMoreExtensions);
+    extensions_detail::Join(kStreamExtensions, kTrackerExtensions, kMoreExtensions, kAacExtensions);
 
 }  // namespace tonaro

@@ -16,5 +16,10 @@ std::vector<std::string> OpenmptLibraryNames();
 std::vector<std::string> CurlLibraryNames();
 std::vector<std::string> OpusfileLibraryNames();
 std::vector<std::string> FlacLibraryNames();
+// FFmpeg's, of the major versions our build's headers describe: their
+// structures change between majors.
+std::vector<std::string> AvutilLibraryNames();
+std::vector<std::string> AvcodecLibraryNames();
+std::vector<std::string> AvformatLibraryNames();
 
 }  // namespace tonaro::audiolib

@@ -27,5 +27,9 @@ platform::LazyLibrary& OpenmptLibrary();
 platform::LazyLibrary& CurlLibrary();
 platform::LazyLibrary& OpusfileLibrary();
 platform::LazyLibrary& FlacLibrary();
+// FFmpeg's, at the first AAC file or station (libavformat for MP4 only).
+platform::LazyLibrary& AvutilLibrary();
+platform::LazyLibrary& AvcodecLibrary();
+platform::LazyLibrary& AvformatLibrary();
 
 }  // namespace tonaro::audiolib

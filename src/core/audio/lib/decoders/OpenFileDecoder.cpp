@@ -1,7 +1,9 @@
 #include "audio/lib/decoders/OpenFileDecoder.h"
 
+#include "audio/lib/decoders/AdtsDecoder.h"
 #include "audio/lib/decoders/FlacDecoder.h"
 #include "audio/lib/decoders/ModuleDecoder.h"
+#include "audio/lib/decoders/Mp4Decoder.h"
 #include "audio/lib/decoders/MpegDecoder.h"
 #include "audio/lib/decoders/SndfileDecoder.h"
 #include "audio/lib/decoders/VorbisDecoder.h"
@@ -19,6 +21,12 @@ std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<ByteSource> source) {
     return decoder;
   }
   if (auto decoder = OpenFlacDecoder(source)) {
+    return decoder;
+  }
+  if (auto decoder = OpenMp4Decoder(source)) {
+    return decoder;
+  }
+  if (auto decoder = OpenAdtsDecoder(source)) {
     return decoder;
   }
   return OpenSndfileDecoder(source);

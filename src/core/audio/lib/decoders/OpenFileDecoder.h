@@ -9,7 +9,8 @@
 
 namespace tonaro::audiolib {
 
-// A stream: MPEG (strictly probed), then Ogg Vorbis, then libsndfile.
+// A stream: MPEG (strictly probed), then Ogg Vorbis, FLAC, AAC in MP4 or
+// ADTS, then libsndfile.
 std::unique_ptr<Decoder> OpenStreamDecoder(std::unique_ptr<ByteSource> source);
 
 // A tracker module, and only when the bytes are no stream.

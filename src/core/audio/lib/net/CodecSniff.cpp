@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "audio/lib/decoders/AacProbe.h"
 #include "audio/lib/decoders/MpegProbe.h"
 #include "audio/lib/decoders/OggProbe.h"
 
@@ -35,7 +36,14 @@ StreamCodec CodecFromContentType(std::string_view type) {
   for (std::string_view t : kVorbis) {
     if (type == t) return StreamCodec::Vorbis;
   }
-  // Pages and other codecs (AAC, FLAC, video) are not ours to play.
+  // ADTS; "aacp" is what stations call HE-AAC.
+  static constexpr std::array<std::string_view, 4> kAac = {"audio/aac", "audio/aacp", "audio/x-aac",
+                                                           "audio/x-aacp"};
+  for (std::string_view t : kAac) {
+    if (type == t) return StreamCodec::Aac;
+  }
+  if (type == "audio/flac" || type == "audio/x-flac") return StreamCodec::NativeFlac;
+  // Pages and other codecs (video, AAC in MP4) are not ours to play.
   if (StartsWith(type, "text/") || StartsWith(type, "audio/") || StartsWith(type, "video/") ||
       StartsWith(type, "image/")) {
     return StreamCodec::Refused;
@@ -44,6 +52,7 @@ StreamCodec CodecFromContentType(std::string_view type) {
 }
 
 StreamCodec SniffCodec(std::string_view bytes) {
+  if (StartsWith(bytes, "fLaC")) return StreamCodec::NativeFlac;
   if (StartsWith(bytes, "OggS")) {
     const auto* page = reinterpret_cast<const std::uint8_t*>(bytes.data());
     switch (ProbeOggCodec(page, bytes.size())) {
@@ -72,6 +81,7 @@ StreamCodec SniffCodec(std::string_view bytes) {
     // A short file may hold fewer frames than we ask for; all of it must fit.
     if (frames == kFramesInARow || (frames > 0 && pos == size)) return StreamCodec::Mpeg;
   }
+  if (FindAdtsRun(data, size, 0, kSyncSearch, kFramesInARow)) return StreamCodec::Aac;
   return StreamCodec::Unknown;
 }
 

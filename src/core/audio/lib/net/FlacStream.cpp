@@ -110,22 +110,30 @@ void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {
   // libFLAC finds the next frame by itself.
 }
 
-}  // namespace
-
-void DecodeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
+void DecodeFlac(ByteStream& in, std::int64_t byteLength, PcmSink& out, bool inOgg) {
   FLAC__StreamDecoder* flac = FLAC__stream_decoder_new();
   if (flac == nullptr) return;
   FlacStreamState state(in, out, byteLength);
   FLAC__stream_decoder_set_metadata_respond(flac, FLAC__METADATA_TYPE_VORBIS_COMMENT);
-  if (FLAC__stream_decoder_init_ogg_stream(flac, Read, nullptr, nullptr, nullptr, nullptr, Write,
-                                           Metadata, Error,
-                                           &state) == FLAC__STREAM_DECODER_INIT_STATUS_OK) {
+  const auto init = inOgg ? FLAC__stream_decoder_init_ogg_stream : FLAC__stream_decoder_init_stream;
+  if (init(flac, Read, nullptr, nullptr, nullptr, nullptr, Write, Metadata, Error, &state) ==
+      FLAC__STREAM_DECODER_INIT_STATUS_OK) {
     while (!state.stopped && FLAC__stream_decoder_process_single(flac) &&
            FLAC__stream_decoder_get_state(flac) != FLAC__STREAM_DECODER_END_OF_STREAM) {
     }
     FLAC__stream_decoder_finish(flac);
   }
   FLAC__stream_decoder_delete(flac);
+}
+
+}  // namespace
+
+void DecodeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
+  DecodeFlac(in, byteLength, out, true);
+}
+
+void DecodeNativeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out) {
+  DecodeFlac(in, byteLength, out, false);
 }
 
 }  // namespace tonaro::audiolib

@@ -46,5 +46,11 @@ void DecodeVorbisStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 void DecodeOpusStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 // FLAC in Ogg, through libFLAC loaded at the first such file or stream.
 void DecodeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
+// FLAC without a container, the same way.
+void DecodeNativeFlacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
+// AAC and HE-AAC (v1, v2) in ADTS frames, through libavcodec loaded at the
+// first such stream. Damage and a start in the middle of a frame are skipped
+// up to the next frames that follow each other.
+void DecodeAacStream(ByteStream& in, std::int64_t byteLength, PcmSink& out);
 
 }  // namespace tonaro::audiolib

@@ -280,6 +280,12 @@ void UrlDecoder::decodeSegment() {
     fillTo(kOggFirstPageBytes);
     codec = SniffCodec(std::string_view(prefix).substr(0, have));
     if (codec != StreamCodec::Opus && codec != StreamCodec::Flac) codec = StreamCodec::Vorbis;
+  } else if (codec == StreamCodec::NativeFlac) {
+    // Servers call FLAC in Ogg FLAC too.
+    fillTo(kOggFirstPageBytes);
+    if (SniffCodec(std::string_view(prefix).substr(0, have)) == StreamCodec::Flac) {
+      codec = StreamCodec::Flac;
+    }
   }
   prefix.resize(have);
   PrefixedSource source(std::move(prefix), bytes_);
@@ -291,6 +297,10 @@ void UrlDecoder::decodeSegment() {
     DecodeOpusStream(source, contentLength, *this);
   } else if (codec == StreamCodec::Flac) {
     DecodeFlacStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::Aac) {
+    DecodeAacStream(source, contentLength, *this);
+  } else if (codec == StreamCodec::NativeFlac) {
+    DecodeNativeFlacStream(source, contentLength, *this);
   }
 }
 
