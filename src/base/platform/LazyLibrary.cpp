@@ -36,6 +36,16 @@ bool Load(const std::vector<std::string>& names, std::span<const char* const> sy
   return false;
 }
 
+// Tables live for the process (see LazyTable::Make). Held from a pointer
+// that is never freed, each stays reachable, also after exit has run the
+// destructors: one that a test has loaded again is not taken for a leak.
+void KeepForTheProcess(const void* table) {
+  static std::mutex mutex;
+  static auto* kept = new std::vector<const void*>;
+  std::lock_guard lock(mutex);
+  kept->push_back(table);
+}
+
 }  // namespace
 
 LazyLibrary::LazyLibrary(std::vector<std::string> names, std::span<const char* const> symbols,
@@ -54,7 +64,9 @@ const void* LazyLibrary::Table() {
     error_.clear();
     std::vector<void*> functions;
     if (Load(names_, symbols_, functions, error_)) {
-      table_.store(make_(functions.data()), std::memory_order_release);
+      const void* table = make_(functions.data());
+      KeepForTheProcess(table);
+      table_.store(table, std::memory_order_release);
     } else {
       // Said once: every later use fails the same way, and this is why.
       std::fprintf(stderr, "tonaro: %s: %s\n", consequence_.c_str(), error_.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/pipeline/SampleOps.h"
 
 namespace tonaro::audiolib {
@@ -49,7 +50,16 @@ std::uint32_t Channel::level(const DeviceTiming& timing) const {
 
 bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames) {
   std::lock_guard lock(pipelineMutex_);
-  if (!pipeline_.seek(frame)) {
+  if (failed_) {
+    return false;
+  }
+  const auto sought = GuardBoundary("decoder", std::optional<bool>(),
+                                    [&] { return std::optional<bool>(pipeline_.seek(frame)); });
+  if (!sought) {
+    failLocked();
+    return false;
+  }
+  if (!*sought) {
     return false;
   }
   pending_.clear();
@@ -96,6 +106,27 @@ void Channel::prime(std::size_t frames) {
 }
 
 Channel::Fill Channel::fillLocked(std::size_t limitFrames) {
+  if (failed_) {
+    return Fill::Done;
+  }
+  const auto filled = GuardBoundary("decoder", std::optional<Fill>(), [&] {
+    return std::optional<Fill>(fillFromSource(limitFrames));
+  });
+  if (!filled) {
+    failLocked();
+    return Fill::Done;
+  }
+  return *filled;
+}
+
+void Channel::failLocked() {
+  failed_ = true;
+  pending_.clear();
+  pendingOffset_ = 0;
+  sourceDone_.store(true, std::memory_order_release);
+}
+
+Channel::Fill Channel::fillFromSource(std::size_t limitFrames) {
   for (;;) {
     if (pendingOffset_ < pending_.size()) {
       const std::size_t frames = (pending_.size() - pendingOffset_) / 2;

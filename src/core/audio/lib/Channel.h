@@ -7,6 +7,14 @@
 // Threads: the GUI thread opens, controls and frees; the decode thread calls
 // fill(); the device callback calls mixInto(). The pipeline is guarded by a
 // mutex that only the GUI and decode threads take; the callback takes none.
+//
+// The library owns each channel alone and frees it on its own thread: the
+// decode thread and the mixer only borrow it, and both have let go when
+// their remove() returns. So the destructor, which joins a network
+// source's threads, never runs on the decode thread or the callback.
+//
+// A decoder that throws fails its channel: the source ends there (what is
+// buffered still plays) and is never asked again; one line on stderr.
 
 #include <atomic>
 #include <cstddef>
@@ -59,7 +67,7 @@ class Channel {
     return state() == PlayState::Playing && !finished(timing);
   }
   // Drops the buffered audio and continues at `frame`. False, with nothing
-  // changed, when the source cannot seek. `primeFrames`: decoded right away,
+  // changed, when the source cannot seek (or has failed). `primeFrames`: decoded right away,
   // before the callback runs again (an output that dropped what it held
   // asks for its whole buffer at once, sooner than the decode thread wakes).
   bool seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames = 0);
@@ -92,7 +100,10 @@ class Channel {
 
  private:
   std::uint64_t heard(const DeviceTiming& timing) const;
-  Fill fillLocked(std::size_t limitFrames);  // with pipelineMutex_ held
+  // With pipelineMutex_ held: fillFromSource(), failing the channel when it throws.
+  Fill fillLocked(std::size_t limitFrames);
+  Fill fillFromSource(std::size_t limitFrames);
+  void failLocked();
 
   Decoder* decoder_;  // owned by pipeline_
   const bool isModule_;
@@ -104,6 +115,7 @@ class Channel {
   SourcePipeline pipeline_;
   std::vector<float> pending_;  // converted frames that did not fit the ring yet
   std::size_t pendingOffset_ = 0;
+  bool failed_ = false;  // the decoder threw: the source is never asked again
 
   FrameRing ring_;
   std::atomic<bool> sourceDone_{false};  // the pipeline has nothing more to give

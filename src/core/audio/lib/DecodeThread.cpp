@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/lib/Boundary.h"
 #include "platform/ThreadName.h"
 
 namespace tonaro::audiolib {
@@ -25,22 +26,22 @@ DecodeThread::~DecodeThread() {
   thread_.join();
 }
 
-void DecodeThread::add(std::shared_ptr<Channel> channel) {
+void DecodeThread::add(Channel* channel) {
   {
     std::lock_guard lock(mutex_);
-    channels_.push_back(std::move(channel));
+    channels_.push_back(channel);
     kicked_ = true;
   }
   wakeUp_.notify_one();
 }
 
 void DecodeThread::remove(const Channel* channel) {
-  {
-    std::lock_guard lock(mutex_);
-    std::erase_if(channels_, [&](const auto& held) { return held.get() == channel; });
-    kicked_ = true;  // the last one playing may have gone
-  }
+  std::unique_lock lock(mutex_);
+  std::erase_if(channels_, [&](const Channel* held) { return held == channel; });
+  kicked_ = true;  // the last one playing may have gone
   wakeUp_.notify_one();
+  // A pass in progress may still reach it; the next one no longer can.
+  passDone_.wait(lock, [this] { return !inPass_; });
 }
 
 void DecodeThread::setBufferFrames(std::size_t frames) {
@@ -65,7 +66,20 @@ void DecodeThread::settle() {
 }
 
 void DecodeThread::run() {
-  std::vector<std::shared_ptr<Channel>> work;
+  while (!GuardBoundary("decode thread", [this] { loop(); })) {
+    std::unique_lock lock(mutex_);
+    inPass_ = false;
+    passDone_.notify_all();
+    if (quit_) {
+      break;
+    }
+    // Most likely out of memory: give it a moment.
+    wakeUp_.wait_for(lock, kWaitingRetry, [this] { return quit_; });
+  }
+}
+
+void DecodeThread::loop() {
+  std::vector<Channel*> work;
   bool idleHandled = false;  // onIdle_ ran and nothing has happened since
   std::unique_lock lock(mutex_);
   while (!quit_) {
@@ -73,6 +87,7 @@ void DecodeThread::run() {
     const bool kicked = kicked_;
     kicked_ = false;
     work = channels_;
+    inPass_ = true;
     lock.unlock();
     const std::size_t limit = bufferFrames_.load(std::memory_order_relaxed);
     bool waiting = false;
@@ -84,8 +99,8 @@ void DecodeThread::run() {
         waiting |= fill == Channel::Fill::Waiting;
       }
     }
-    work.clear();  // a channel freed meanwhile goes here, off the GUI thread
     lock.lock();
+    inPass_ = false;
     donePass_ = pass;
     passDone_.notify_all();
     if (quit_ || kicked_) {

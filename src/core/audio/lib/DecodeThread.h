@@ -7,6 +7,12 @@
 // after the same while as long as `onIdle` answers false (the device still
 // had the last sound to play out). Told
 // things (a new channel, a seek, play) wake it at once.
+//
+// The thread only borrows channels: remove() returns once it has let go, so
+// a channel is always freed by its owner, never here (freeing may join a
+// network source's threads, and must not hold up every other channel).
+// What throws while a channel decodes fails that channel (Channel.h); what
+// throws outside one costs a pass, which starts again a moment later.
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,9 +38,10 @@ class DecodeThread {
   DecodeThread(const DecodeThread&) = delete;
   DecodeThread& operator=(const DecodeThread&) = delete;
 
-  void add(std::shared_ptr<Channel> channel);
-  // The thread may still hold the channel for the fill in progress; it lets
-  // it go right after.
+  // `channel` stays with its owner, who calls remove() before freeing it.
+  void add(Channel* channel);
+  // Returns once the thread no longer touches `channel` (waiting for the
+  // pass in progress, if any, to end).
   void remove(const Channel* channel);
   void setBufferFrames(std::size_t frames);
   void wake();
@@ -53,12 +59,14 @@ class DecodeThread {
 
  private:
   void run();
+  void loop();  // run() without its guard
 
   std::mutex mutex_;
   std::condition_variable wakeUp_;
   std::condition_variable passDone_;
   std::uint64_t donePass_ = 0;  // the last pass gone through, under mutex_
-  std::vector<std::shared_ptr<Channel>> channels_;
+  std::vector<Channel*> channels_;
+  bool inPass_ = false;  // a pass works on its copy of channels_, under mutex_
   bool kicked_ = false;
   bool quit_ = false;
   std::atomic<std::size_t> bufferFrames_;

@@ -31,7 +31,9 @@ void Mixer::remove(Channel* channel, CallbackBarrier& barrier) {
     }
   }
   if (found) {
-    // A callback that loaded the pointer before the store may still run.
+    // A reader or a callback that loaded the pointer before the store may
+    // still be using it.
+    { std::lock_guard readers(readersMutex_); }
     barrier.runExclusive([] {});
   }
 }
@@ -47,6 +49,7 @@ DeviceTiming Mixer::timing(std::int64_t nowNs) const {
 }
 
 bool Mixer::anyAudible(const DeviceTiming& timing) const {
+  std::lock_guard readers(readersMutex_);
   for (const auto& slot : slots_) {
     const Channel* channel = slot.load(std::memory_order_acquire);
     if (channel != nullptr && channel->audible(timing)) {
@@ -57,6 +60,7 @@ bool Mixer::anyAudible(const DeviceTiming& timing) const {
 }
 
 void Mixer::dropQueued(std::int64_t nowNs) {
+  std::lock_guard readers(readersMutex_);  // not on the callback: the callback is held
   const DeviceTiming now = timing(nowNs);
   for (auto& slot : slots_) {
     Channel* channel = slot.load(std::memory_order_acquire);

@@ -154,13 +154,14 @@ AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allow
   // 2 s, would keep 0.75 MB resident per channel for a length the player
   // never sets.)
   const std::size_t ringFrames = bufferFrames() + OutputDevice::kPeriodFrames;
-  auto channel = std::make_shared<Channel>(std::move(decoder), allowEffects, ringFrames);
+  auto channel = std::make_unique<Channel>(std::move(decoder), allowEffects, ringFrames);
   do {
     ++lastHandle_;
   } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
            effects_.count(lastHandle_) != 0);
-  channels_[lastHandle_] = channel;
-  decodeThread_->add(std::move(channel));
+  Channel* added = channel.get();
+  channels_[lastHandle_] = std::move(channel);
+  decodeThread_->add(added);
   return lastHandle_;
 }
 

@@ -107,7 +107,8 @@ class RealAudioLibrary final : public AudioLibrary {
   Mixer mixer_;
   OutputDevice device_;
   std::unique_ptr<DecodeThread> decodeThread_;
-  std::map<AudioHandle, std::shared_ptr<Channel>> channels_;
+  // The channels' only owner: freed here, on the library's thread (Channel.h).
+  std::map<AudioHandle, std::unique_ptr<Channel>> channels_;
   std::map<AudioHandle, Effect> effects_;
   AudioHandle lastHandle_ = 0;
   float bufferSeconds_ = 0.5f;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 #include "audio/lib/decoders/OggProbe.h"
 
@@ -95,34 +96,53 @@ class FlacDecoder final : public Decoder {
  private:
   static FlacDecoder& Of(void* client) { return *static_cast<FlacDecoder*>(client); }
 
+  // libFLAC calls the functions below: what throws under them is a failed
+  // read, seek or frame.
+  static constexpr const char* kWhere = "decoder input";
+
   static FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[],
                                             size_t* bytes, void* client) {
     if (*bytes == 0) return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
-    *bytes = Of(client).source_->read(buffer, *bytes);
-    return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
-                       : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+    return GuardBoundary(kWhere, FLAC__STREAM_DECODER_READ_STATUS_ABORT, [&] {
+      *bytes = Of(client).source_->read(buffer, *bytes);
+      return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                         : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+    });
   }
   static FLAC__StreamDecoderSeekStatus Seek(const FLAC__StreamDecoder*, FLAC__uint64 offset,
                                             void* client) {
-    return Of(client).source_->seek(offset) ? FLAC__STREAM_DECODER_SEEK_STATUS_OK
-                                            : FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+    return GuardBoundary(kWhere, FLAC__STREAM_DECODER_SEEK_STATUS_ERROR, [&] {
+      return Of(client).source_->seek(offset) ? FLAC__STREAM_DECODER_SEEK_STATUS_OK
+                                              : FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+    });
   }
   static FLAC__StreamDecoderTellStatus Tell(const FLAC__StreamDecoder*, FLAC__uint64* offset,
                                             void* client) {
-    *offset = Of(client).source_->tell();
-    return FLAC__STREAM_DECODER_TELL_STATUS_OK;
+    return GuardBoundary(kWhere, FLAC__STREAM_DECODER_TELL_STATUS_ERROR, [&] {
+      *offset = Of(client).source_->tell();
+      return FLAC__STREAM_DECODER_TELL_STATUS_OK;
+    });
   }
   static FLAC__StreamDecoderLengthStatus Length(const FLAC__StreamDecoder*, FLAC__uint64* length,
                                                 void* client) {
-    *length = Of(client).source_->size();
-    return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
+    return GuardBoundary(kWhere, FLAC__STREAM_DECODER_LENGTH_STATUS_ERROR, [&] {
+      *length = Of(client).source_->size();
+      return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
+    });
   }
   static FLAC__bool Eof(const FLAC__StreamDecoder*, void* client) {
-    const ByteSource& source = *Of(client).source_;
-    return source.tell() >= source.size();
+    return GuardBoundary(kWhere, FLAC__bool{true}, [&]() -> FLAC__bool {
+      const ByteSource& source = *Of(client).source_;
+      return source.tell() >= source.size();
+    });
   }
   static FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                               const FLAC__int32* const buffer[], void* client) {
+    return GuardBoundary(kWhere, FLAC__STREAM_DECODER_WRITE_STATUS_ABORT,
+                         [&] { return TakeFrame(frame, buffer, client); });
+  }
+  static FLAC__StreamDecoderWriteStatus TakeFrame(const FLAC__Frame* frame,
+                                                  const FLAC__int32* const buffer[], void* client) {
     FlacDecoder& self = Of(client);
     const auto channels = static_cast<std::size_t>(self.format_.channels);
     // A frame that does not match the stream's header is damage: skip it.

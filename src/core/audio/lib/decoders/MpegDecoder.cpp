@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 #include "audio/lib/decoders/MpegProbe.h"
 
@@ -25,13 +26,10 @@ struct MpegIo {
   std::uint64_t base = 0;
 };
 
-mpg123_ssize_t IoRead(void* handle, void* out, size_t size) {
-  auto* io = static_cast<MpegIo*>(handle);
-  return static_cast<mpg123_ssize_t>(io->source->read(out, size));
-}
+// What throws under libmpg123's reads and seeks is a failed read or seek.
+constexpr const char* kWhere = "decoder input";
 
-off_t IoSeek(void* handle, off_t offset, int whence) {
-  auto* io = static_cast<MpegIo*>(handle);
+off_t SeekWithin(MpegIo* io, off_t offset, int whence) {
   const std::int64_t length = static_cast<std::int64_t>(io->source->size() - io->base);
   std::int64_t target = offset;
   if (whence == SEEK_CUR) {
@@ -45,6 +43,17 @@ off_t IoSeek(void* handle, off_t offset, int whence) {
     return -1;
   }
   return static_cast<off_t>(target);
+}
+
+mpg123_ssize_t IoRead(void* handle, void* out, size_t size) {
+  auto* io = static_cast<MpegIo*>(handle);
+  return GuardBoundary(kWhere, mpg123_ssize_t{-1},
+                       [&] { return static_cast<mpg123_ssize_t>(io->source->read(out, size)); });
+}
+
+off_t IoSeek(void* handle, off_t offset, int whence) {
+  auto* io = static_cast<MpegIo*>(handle);
+  return GuardBoundary(kWhere, off_t{-1}, [&] { return SeekWithin(io, offset, whence); });
 }
 
 void InitLibraryOnce() {

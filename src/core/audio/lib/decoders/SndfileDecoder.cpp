@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 #include "audio/lib/decoders/OggProbe.h"
 
@@ -12,36 +13,47 @@ namespace tonaro::audiolib {
 
 namespace {
 
+// libsndfile reads through these: what throws under them is a failed read.
+constexpr const char* kWhere = "decoder input";
+
 sf_count_t IoSize(void* handle) {
-  return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->size());
+  return GuardBoundary(kWhere, sf_count_t{0}, [&] {
+    return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->size());
+  });
 }
 
 sf_count_t IoSeek(sf_count_t offset, int whence, void* handle) {
-  auto* source = static_cast<ByteSource*>(handle);
-  sf_count_t target = offset;
-  if (whence == SEEK_CUR) {
-    target += static_cast<sf_count_t>(source->tell());
-  } else if (whence == SEEK_END) {
-    target += static_cast<sf_count_t>(source->size());
-  }
-  if (target < 0 || !source->seek(static_cast<std::uint64_t>(target))) {
-    return -1;
-  }
-  return target;
+  return GuardBoundary(kWhere, sf_count_t{-1}, [&]() -> sf_count_t {
+    auto* source = static_cast<ByteSource*>(handle);
+    sf_count_t target = offset;
+    if (whence == SEEK_CUR) {
+      target += static_cast<sf_count_t>(source->tell());
+    } else if (whence == SEEK_END) {
+      target += static_cast<sf_count_t>(source->size());
+    }
+    if (target < 0 || !source->seek(static_cast<std::uint64_t>(target))) {
+      return -1;
+    }
+    return target;
+  });
 }
 
 sf_count_t IoRead(void* out, sf_count_t count, void* handle) {
   if (count <= 0) {
     return 0;
   }
-  return static_cast<sf_count_t>(
-      static_cast<ByteSource*>(handle)->read(out, static_cast<std::size_t>(count)));
+  return GuardBoundary(kWhere, sf_count_t{0}, [&] {
+    return static_cast<sf_count_t>(
+        static_cast<ByteSource*>(handle)->read(out, static_cast<std::size_t>(count)));
+  });
 }
 
 sf_count_t IoWrite(const void*, sf_count_t, void*) { return 0; }
 
 sf_count_t IoTell(void* handle) {
-  return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->tell());
+  return GuardBoundary(kWhere, sf_count_t{-1}, [&] {
+    return static_cast<sf_count_t>(static_cast<ByteSource*>(handle)->tell());
+  });
 }
 
 // The first page's header, lacing values and the start of its first packet.

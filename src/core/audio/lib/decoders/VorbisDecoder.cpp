@@ -6,31 +6,42 @@
 #include <cmath>
 #include <cstdio>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 
 namespace tonaro::audiolib {
 
 namespace {
 
+// vorbisfile reads through these: what throws under them is a failed read.
+constexpr const char* kWhere = "decoder input";
+
 size_t IoRead(void* out, size_t size, size_t count, void* handle) {
   if (size == 0) {
     return 0;
   }
-  return static_cast<ByteSource*>(handle)->read(out, size * count) / size;
+  return GuardBoundary(kWhere, size_t{0}, [&] {
+    return static_cast<ByteSource*>(handle)->read(out, size * count) / size;
+  });
 }
 
 int IoSeek(void* handle, ogg_int64_t offset, int whence) {
-  auto* source = static_cast<ByteSource*>(handle);
-  std::int64_t target = offset;
-  if (whence == SEEK_CUR) {
-    target += static_cast<std::int64_t>(source->tell());
-  } else if (whence == SEEK_END) {
-    target += static_cast<std::int64_t>(source->size());
-  }
-  return target >= 0 && source->seek(static_cast<std::uint64_t>(target)) ? 0 : -1;
+  return GuardBoundary(kWhere, -1, [&] {
+    auto* source = static_cast<ByteSource*>(handle);
+    std::int64_t target = offset;
+    if (whence == SEEK_CUR) {
+      target += static_cast<std::int64_t>(source->tell());
+    } else if (whence == SEEK_END) {
+      target += static_cast<std::int64_t>(source->size());
+    }
+    return target >= 0 && source->seek(static_cast<std::uint64_t>(target)) ? 0 : -1;
+  });
 }
 
-long IoTell(void* handle) { return static_cast<long>(static_cast<ByteSource*>(handle)->tell()); }
+long IoTell(void* handle) {
+  return GuardBoundary(kWhere, -1L,
+                       [&] { return static_cast<long>(static_cast<ByteSource*>(handle)->tell()); });
+}
 
 constexpr ov_callbacks kCallbacks = {IoRead, IoSeek, nullptr, IoTell};
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 #include "audio/lib/net/StreamCodec.h"
 #include "text/AsciiText.h"
@@ -28,17 +29,22 @@ struct FlacStreamState {
 
 FlacStreamState& StateOf(void* client) { return *static_cast<FlacStreamState*>(client); }
 
+// libFLAC calls the functions below: what throws under them stops the stream.
+constexpr const char* kWhere = "network stream decoder";
+
 FLAC__StreamDecoderReadStatus Read(const FLAC__StreamDecoder*, FLAC__byte buffer[], size_t* bytes,
                                    void* client) {
   FlacStreamState& state = StateOf(client);
   if (*bytes == 0 || state.stopped) return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
-  *bytes = state.in.read(reinterpret_cast<char*>(buffer), *bytes);
-  return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
-                     : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+  return GuardBoundary(kWhere, FLAC__STREAM_DECODER_READ_STATUS_ABORT, [&] {
+    *bytes = state.in.read(reinterpret_cast<char*>(buffer), *bytes);
+    return *bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                       : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+  });
 }
 
-FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
-                                     const FLAC__int32* const buffer[], void* client) {
+FLAC__StreamDecoderWriteStatus DeliverFrame(const FLAC__Frame* frame,
+                                            const FLAC__int32* const buffer[], void* client) {
   FlacStreamState& state = StateOf(client);
   const auto channels = static_cast<std::size_t>(state.format.channels);
   if (channels == 0 || frame->header.channels != channels ||
@@ -80,7 +86,7 @@ const char* CommentValue(const FLAC__StreamMetadata_VorbisComment& comments, con
   return nullptr;
 }
 
-void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client) {
+void TakeMetadata(const FLAC__StreamMetadata* metadata, void* client) {
   FlacStreamState& state = StateOf(client);
   if (metadata->type == FLAC__METADATA_TYPE_STREAMINFO) {
     const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
@@ -104,6 +110,17 @@ void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, 
     }
     if (!song.empty()) state.out.songChanged(song);
   }
+}
+
+FLAC__StreamDecoderWriteStatus Write(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                     const FLAC__int32* const buffer[], void* client) {
+  return GuardBoundary(kWhere, FLAC__STREAM_DECODER_WRITE_STATUS_ABORT,
+                       [&] { return DeliverFrame(frame, buffer, client); });
+}
+
+void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client) {
+  if (!GuardBoundary(kWhere, [&] { TakeMetadata(metadata, client); }))
+    StateOf(client).stopped = true;
 }
 
 void Error(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {

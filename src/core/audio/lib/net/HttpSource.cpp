@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <optional>
 
+#include "audio/lib/Boundary.h"
 #include "text/AsciiText.h"
 
 namespace tonaro::audiolib {
@@ -36,14 +38,31 @@ bool IsHttp(const std::string& url) { return ascii::StartsWithNoCase(url, "http"
 struct HttpCallbacks {
   static std::size_t header(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
-    return static_cast<HttpSource*>(self)->onHeader(std::string_view(data, bytes)) ? bytes : 0;
+    auto& source = *static_cast<HttpSource*>(self);
+    return Guarded(source, "network stream headers",
+                   [&] { return source.onHeader(std::string_view(data, bytes)); })
+               ? bytes
+               : 0;
   }
   static std::size_t write(char* data, std::size_t size, std::size_t count, void* self) {
     const std::size_t bytes = size * count;
-    return static_cast<HttpSource*>(self)->onWrite(data, bytes) ? bytes : 0;
+    auto& source = *static_cast<HttpSource*>(self);
+    return Guarded(source, "network stream data", [&] { return source.onWrite(data, bytes); })
+               ? bytes
+               : 0;
   }
   static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<HttpSource*>(self)->keepGoing() ? 0 : 1;
+    auto& source = *static_cast<HttpSource*>(self);
+    return Guarded(source, "network stream", [&] { return source.keepGoing(); }) ? 0 : 1;
+  }
+  // What throws under a callback ends the download as a refusal does (no
+  // reconnect): libcurl is told to abort, and the stream ends.
+  template <typename Body>
+  static bool Guarded(HttpSource& source, const char* where, Body&& body) {
+    const std::optional<bool> result =
+        GuardBoundary(where, std::optional<bool>(), [&] { return std::optional<bool>(body()); });
+    if (!result) source.refused_ = true;
+    return result.value_or(false);
   }
 };
 
@@ -68,20 +87,23 @@ void HttpSource::stop() {
 }
 
 void HttpSource::run() {
-  // Only HTTP streams are live; an FTP download is always a file.
-  const bool mayReconnect = IsHttp(url_);
-  std::size_t tries = 0;
-  for (;;) {
-    const bool accepted = transfer();
-    if (stopping_ || !accepted || !mayReconnect || options_.reconnectWaits.empty()) break;
-    const HttpSink::Lost lost = sink_.onConnectionLost();
-    // This connection gave audio: a later drop gets all its tries again.
-    if (lost.gaveAudio) tries = 0;
-    if (!lost.live || tries >= options_.reconnectWaits.size()) break;
-    resuming_ = true;
-    if (!sleepUnlessStopped(options_.reconnectWaits[tries++])) break;
-  }
-  sink_.onFinished();
+  // What throws here ends the download as a dead server does.
+  GuardBoundary("network stream", [this] {
+    // Only HTTP streams are live; an FTP download is always a file.
+    const bool mayReconnect = IsHttp(url_);
+    std::size_t tries = 0;
+    for (;;) {
+      const bool accepted = transfer();
+      if (stopping_ || !accepted || !mayReconnect || options_.reconnectWaits.empty()) break;
+      const HttpSink::Lost lost = sink_.onConnectionLost();
+      // This connection gave audio: a later drop gets all its tries again.
+      if (lost.gaveAudio) tries = 0;
+      if (!lost.live || tries >= options_.reconnectWaits.size()) break;
+      resuming_ = true;
+      if (!sleepUnlessStopped(options_.reconnectWaits[tries++])) break;
+    }
+  });
+  GuardBoundary("network stream", [this] { sink_.onFinished(); });
 }
 
 bool HttpSource::sleepUnlessStopped(std::chrono::milliseconds time) {
@@ -144,7 +166,8 @@ bool HttpSource::transfer() {
   while (!stopping_) {
     if (curl_multi_perform(multi, &running) != CURLM_OK || running == 0) break;
     if (curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr) != CURLM_OK) break;
-    if (!keepGoing()) break;  // also when libcurl has no reason to call us
+    // Also when libcurl has no reason to call us.
+    if (!HttpCallbacks::Guarded(*this, "network stream", [this] { return keepGoing(); })) break;
   }
   curl_multi_remove_handle(multi, curl);
   curl_ = nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/net/StreamCodec.h"
 
 namespace tonaro::audiolib {
@@ -15,8 +16,11 @@ constexpr int kMaxFrames = kRate * 120 / 1000;
 
 int ReadBytes(void* stream, unsigned char* out, int bytes) {
   if (bytes <= 0) return 0;
-  return static_cast<int>(static_cast<ByteStream*>(stream)->read(reinterpret_cast<char*>(out),
-                                                                 static_cast<std::size_t>(bytes)));
+  // What throws here is a read error to libopusfile.
+  return GuardBoundary("network stream decoder", -1, [&] {
+    return static_cast<int>(static_cast<ByteStream*>(stream)->read(
+        reinterpret_cast<char*>(out), static_cast<std::size_t>(bytes)));
+  });
 }
 
 // A network stream cannot seek: read alone, as libopusfile allows.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/net/CodecSniff.h"
 
 namespace tonaro::audiolib {
@@ -236,14 +237,17 @@ void UrlDecoder::songChanged(const std::string& song) {
 
 void UrlDecoder::decodeStream() {
   // One segment per connection; the queue ends when the download has ended
-  // for good, or at once when the codec gave up within a segment.
-  for (;;) {
-    decodeSegment();
-    if (!bytes_.nextSegment()) break;
-    std::lock_guard lock(stateMutex_);
-    ++segment_;
-    stateChanged_.notify_all();
-  }
+  // for good, or at once when the codec gave up within a segment (or threw:
+  // the same as giving up).
+  GuardBoundary("network stream decoder", [this] {
+    for (;;) {
+      decodeSegment();
+      if (!bytes_.nextSegment()) break;
+      std::lock_guard lock(stateMutex_);
+      ++segment_;
+      stateChanged_.notify_all();
+    }
+  });
   pcm_.finish();
   // Stop the download too when the decoder gave up on the data.
   bytes_.abort();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/lib/Boundary.h"
 #include "audio/lib/net/StreamCodec.h"
 
 namespace tonaro::audiolib {
@@ -12,8 +13,11 @@ namespace {
 constexpr int kReadFrames = 4096;
 
 std::size_t ReadBytes(void* out, std::size_t size, std::size_t count, void* source) {
-  return static_cast<ByteStream*>(source)->read(static_cast<char*>(out), size * count) /
-         (size ? size : 1);
+  // What throws here is an end of the data to vorbisfile.
+  return GuardBoundary("network stream decoder", std::size_t{0}, [&] {
+    return static_cast<ByteStream*>(source)->read(static_cast<char*>(out), size * count) /
+           (size ? size : 1);
+  });
 }
 
 // A network stream cannot seek: no seek or tell, as vorbisfile's stream-only

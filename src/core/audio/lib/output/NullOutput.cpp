@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "audio/lib/Boundary.h"
+
 namespace tonaro::audiolib {
 
 class NullOutput::Driver final : public OutputDriver {
@@ -15,13 +17,15 @@ class NullOutput::Driver final : public OutputDriver {
     }
     if (owner_.settings_.untimed) {
       thread_ = std::thread([this] {
-        while (!quit_.load()) {
-          // Silence (nothing plays) is taken more calmly: a busy loop
-          // would only burn a core.
-          if (!render()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GuardBoundary("null output", [this] {
+          while (!quit_.load()) {
+            // Silence (nothing plays) is taken more calmly: a busy loop
+            // would only burn a core.
+            if (!render()) {
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
           }
-        }
+        });
       });
     }
   }
@@ -73,7 +77,13 @@ class NullOutput::Driver final : public OutputDriver {
       return false;
     }
     const std::size_t frames = owner_.settings_.periodFrames;
-    feed_.mixer.render(chunk_.data(), frames, feed_.clock.now(), owner_.settings_.latencyFrames);
+    // As a real output's callback: what throws there is heard as silence.
+    if (!GuardRepeatedBoundary("sound output", toldFailure_, [&] {
+          feed_.mixer.render(chunk_.data(), frames, feed_.clock.now(),
+                             owner_.settings_.latencyFrames);
+        })) {
+      std::fill(chunk_.begin(), chunk_.end(), 0.0f);
+    }
     return owner_.taking(chunk_.data(), frames);
   }
 
@@ -85,6 +95,7 @@ class NullOutput::Driver final : public OutputDriver {
   bool paused_;  // under mutex_
   std::atomic<bool> gone_{false};
   std::atomic<bool> quit_{false};
+  std::atomic<bool> toldFailure_{false};
   std::thread thread_;
 };
 

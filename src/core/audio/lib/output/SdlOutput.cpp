@@ -1,5 +1,9 @@
 #include "audio/lib/output/SdlOutput.h"
 
+#include <cstring>
+
+#include "audio/lib/Boundary.h"
+
 namespace tonaro::audiolib {
 
 bool SdlOutput::StartSubsystem() {
@@ -63,7 +67,12 @@ void SdlOutput::pauseLocked(bool paused) {
 void SdlOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
   auto* output = static_cast<SdlOutput*>(self);
   const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
-  output->feed_.mixer.render(reinterpret_cast<float*>(stream), frames, output->feed_.clock.now());
+  if (!GuardRepeatedBoundary("sound output", output->toldFailure_, [&] {
+        output->feed_.mixer.render(reinterpret_cast<float*>(stream), frames,
+                                   output->feed_.clock.now());
+      })) {
+    std::memset(stream, 0, static_cast<std::size_t>(bytes));
+  }
 }
 
 }  // namespace tonaro::audiolib

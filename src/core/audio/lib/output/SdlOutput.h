@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -41,10 +42,12 @@ class SdlOutput final : public OutputDriver {
 
  private:
   explicit SdlOutput(const OutputFeed& feed) : feed_(feed) {}
+  // SDL's audio thread: what throws there is heard as silence.
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
   OutputFeed feed_;
   SDL_AudioDeviceID device_ = 0;
+  std::atomic<bool> toldFailure_{false};  // the callback's failure is reported once
 };
 
 }  // namespace tonaro::audiolib

@@ -41,37 +41,44 @@ void HeardTracker::publishBlock() {
       std::memory_order_release);
 }
 
-void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames,
-                               std::size_t chunkFrames) {
-  publishBlock();
+template <typename Change>
+void HeardTracker::writeGuarded(Change change) {
   const std::uint32_t seq = seq_.load(std::memory_order_relaxed);
   seq_.store(seq + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
-  if (aheadFrames == 0) {
-    clearChunks();  // nothing of earlier callbacks is left to hear
-  } else {
-    for (std::size_t i = older_.size() - 1; i > 0; --i) {
-      older_[i].taken.store(older_[i - 1].taken.load(std::memory_order_relaxed),
-                            std::memory_order_relaxed);
-      older_[i].callbackNs.store(older_[i - 1].callbackNs.load(std::memory_order_relaxed),
-                                 std::memory_order_relaxed);
-      older_[i].ahead.store(older_[i - 1].ahead.load(std::memory_order_relaxed),
-                            std::memory_order_relaxed);
-      older_[i].frames.store(older_[i - 1].frames.load(std::memory_order_relaxed),
-                             std::memory_order_relaxed);
-    }
-    older_[0].taken.store(lastTaken_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    older_[0].callbackNs.store(lastCallbackNs_.load(std::memory_order_relaxed),
-                               std::memory_order_relaxed);
-    older_[0].ahead.store(lastAhead_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    older_[0].frames.store(lastChunk_, std::memory_order_relaxed);
-  }
-  lastChunk_ = chunkFrames;
-  taken_.store(taken_.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
-  lastTaken_.store(frames, std::memory_order_relaxed);
-  lastCallbackNs_.store(nowNs, std::memory_order_relaxed);
-  lastAhead_.store(aheadFrames, std::memory_order_relaxed);
+  change();
   seq_.store(seq + 2, std::memory_order_release);
+}
+
+void HeardTracker::endCallback(std::size_t frames, std::int64_t nowNs, std::size_t aheadFrames,
+                               std::size_t chunkFrames) {
+  publishBlock();
+  writeGuarded([&] {
+    if (aheadFrames == 0) {
+      clearChunks();  // nothing of earlier callbacks is left to hear
+    } else {
+      for (std::size_t i = older_.size() - 1; i > 0; --i) {
+        older_[i].taken.store(older_[i - 1].taken.load(std::memory_order_relaxed),
+                              std::memory_order_relaxed);
+        older_[i].callbackNs.store(older_[i - 1].callbackNs.load(std::memory_order_relaxed),
+                                   std::memory_order_relaxed);
+        older_[i].ahead.store(older_[i - 1].ahead.load(std::memory_order_relaxed),
+                              std::memory_order_relaxed);
+        older_[i].frames.store(older_[i - 1].frames.load(std::memory_order_relaxed),
+                               std::memory_order_relaxed);
+      }
+      older_[0].taken.store(lastTaken_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[0].callbackNs.store(lastCallbackNs_.load(std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
+      older_[0].ahead.store(lastAhead_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+      older_[0].frames.store(lastChunk_, std::memory_order_relaxed);
+    }
+    lastChunk_ = chunkFrames;
+    taken_.store(taken_.load(std::memory_order_relaxed) + frames, std::memory_order_relaxed);
+    lastTaken_.store(frames, std::memory_order_relaxed);
+    lastCallbackNs_.store(nowNs, std::memory_order_relaxed);
+    lastAhead_.store(aheadFrames, std::memory_order_relaxed);
+  });
 }
 
 void HeardTracker::clearChunks() {
@@ -150,20 +157,24 @@ std::uint32_t HeardTracker::peak(std::uint64_t end, std::size_t window) const {
 
 void HeardTracker::dropQueued(std::int64_t nowNs, std::size_t deviceFrames, int rate) {
   const std::uint64_t heardNow = heard(nowNs, deviceFrames, rate);
-  taken_.store(heardNow, std::memory_order_relaxed);
-  lastTaken_.store(0, std::memory_order_relaxed);
-  lastAhead_.store(0, std::memory_order_relaxed);
-  clearChunks();
+  writeGuarded([&] {
+    taken_.store(heardNow, std::memory_order_relaxed);
+    lastTaken_.store(0, std::memory_order_relaxed);
+    lastAhead_.store(0, std::memory_order_relaxed);
+    clearChunks();
+  });
   // Peaks of the dropped frames are overwritten by what is taken next.
   blockFrame_ = heardNow;
   blockLeft_ = blockRight_ = 0.0f;
 }
 
 void HeardTracker::reset(std::uint64_t frame) {
-  taken_.store(frame, std::memory_order_relaxed);
-  lastTaken_.store(0, std::memory_order_relaxed);
-  lastAhead_.store(0, std::memory_order_relaxed);
-  clearChunks();
+  writeGuarded([&] {
+    taken_.store(frame, std::memory_order_relaxed);
+    lastTaken_.store(0, std::memory_order_relaxed);
+    lastAhead_.store(0, std::memory_order_relaxed);
+    clearChunks();
+  });
   for (auto& block : blocks_) {
     block.store(0, std::memory_order_relaxed);
   }

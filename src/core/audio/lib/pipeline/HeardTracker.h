@@ -57,8 +57,13 @@ class HeardTracker {
 
   void publishBlock();
   void clearChunks();
+  // Every write of the fields under seq_ goes through this: the callback's,
+  // and reset() and dropQueued() while the callback is held still, which
+  // readers on other threads may meet all the same.
+  template <typename Change>
+  void writeGuarded(Change change);
 
-  // Guarded by seq_ (odd while the callback writes).
+  // Guarded by seq_ (odd while one of them is written).
   std::atomic<std::uint32_t> seq_{0};
   std::atomic<std::uint64_t> taken_{0};
   std::atomic<std::uint64_t> lastTaken_{0};
