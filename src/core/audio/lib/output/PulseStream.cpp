@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "audio/lib/Boundary.h"
+
 namespace tonaro::audiolib {
 
 namespace {
@@ -292,7 +294,7 @@ void PulseStream::fillLocked() {
 
 void PulseStream::ContextState(pa_context* context, void* self) {
   auto* stream = static_cast<PulseStream*>(self);
-  try {
+  const bool ran = GuardBoundary("the sound server's connection callback", [&] {
     if (context != stream->context_) {
       return;
     }
@@ -302,15 +304,15 @@ void PulseStream::ContextState(pa_context* context, void* self) {
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
       stream->failedLocked();
     }
-  } catch (...) {
-    Say("the sound server's connection failed inside its callback");
+  });
+  if (!ran) {
     stream->failedLocked();
   }
 }
 
 void PulseStream::StreamState(pa_stream* s, void* self) {
   auto* stream = static_cast<PulseStream*>(self);
-  try {
+  const bool ran = GuardBoundary("the sound server's stream callback", [&] {
     if (s != stream->stream_) {
       return;
     }
@@ -320,38 +322,37 @@ void PulseStream::StreamState(pa_stream* s, void* self) {
     } else if (!PA_STREAM_IS_GOOD(state)) {
       stream->failedLocked();
     }
-  } catch (...) {
-    Say("the sound server's stream failed inside its callback");
+  });
+  if (!ran) {
     stream->failedLocked();
   }
 }
 
 void PulseStream::Write(pa_stream* s, std::size_t bytes, void* self) {
   auto* stream = static_cast<PulseStream*>(self);
-  try {
-    if (s == stream->stream_) {
-      stream->fillLocked();
+  const bool ran =
+      GuardRepeatedBoundary("rendering for the sound server", stream->renderFailed_, [&] {
+        if (s == stream->stream_) {
+          stream->fillLocked();
+        }
+      });
+  if (ran) {
+    return;
+  }
+  // Silence for what the server asked, so that it does not run dry.
+  std::fill(stream->chunk_.begin(), stream->chunk_.end(), 0.0f);
+  for (std::size_t left = bytes / kFrameBytes; left > 0;) {
+    const std::size_t frames = std::min(left, stream->periodFrames_);
+    if (!stream->writeLocked(stream->chunk_.data(), frames)) {
+      break;
     }
-  } catch (...) {
-    if (!stream->renderFailed_) {
-      stream->renderFailed_ = true;
-      Say("rendering for the sound server failed; it plays silence instead");
-    }
-    // Silence for what the server asked, so that it does not run dry.
-    std::fill(stream->chunk_.begin(), stream->chunk_.end(), 0.0f);
-    for (std::size_t left = bytes / kFrameBytes; left > 0;) {
-      const std::size_t frames = std::min(left, stream->periodFrames_);
-      if (!stream->writeLocked(stream->chunk_.data(), frames)) {
-        break;
-      }
-      left -= frames;
-    }
+    left -= frames;
   }
 }
 
 void PulseStream::Retry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
   auto* stream = static_cast<PulseStream*>(self);
-  try {
+  GuardBoundary("connecting to the sound server again", [&] {
     if (stream->ready_) {
       return;
     }
@@ -362,9 +363,7 @@ void PulseStream::Retry(pa_mainloop_api*, pa_time_event*, const struct timeval*,
       return;
     }
     stream->connectLocked();
-  } catch (...) {
-    Say("connecting to the sound server again failed inside its timer");
-  }
+  });
 }
 
 void PulseStream::Decided(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {

@@ -115,14 +115,14 @@ class PulseStream final : public OutputDriver {
   pa_stream* stream_ = nullptr;
   pa_time_event* timer_ = nullptr;  // the next try, or the answer's deadline
   bool corked_ = false;
-  bool ready_ = false;         // the stream plays (or is corked) on a server
-  bool everReady_ = false;     // a server has served the stream
-  bool away_ = false;          // it went away; said so on standard error
-  bool deciding_ = false;      // open() waits for the first answer
-  bool decideDue_ = false;     // and has waited long enough
-  bool renderFailed_ = false;  // said once on standard error
-  std::size_t replay_ = 0;     // frames of tail_ to write again first
-  std::vector<float> chunk_;   // a period, rendered under libpulse's lock
+  bool ready_ = false;                     // the stream plays (or is corked) on a server
+  bool everReady_ = false;                 // a server has served the stream
+  bool away_ = false;                      // it went away; said so on standard error
+  bool deciding_ = false;                  // open() waits for the first answer
+  bool decideDue_ = false;                 // and has waited long enough
+  std::atomic<bool> renderFailed_{false};  // said once on standard error
+  std::size_t replay_ = 0;                 // frames of tail_ to write again first
+  std::vector<float> chunk_;               // a period, rendered under libpulse's lock
   WrittenTail tail_;
   std::atomic<bool> gaveUp_{false};
 };
