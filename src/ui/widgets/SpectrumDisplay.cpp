@@ -52,10 +52,9 @@ void SpectrumDisplay::setZoneShares(int s1, int s2) {
     return;
   }
   recolourColumns();
-  // The meter timer moves the bright point with the music. Painting now, in the
-  // tick, spares the event loop a pass (and a wake-up) per tick; whatever else
-  // the tick marked dirty is painted in the same pass.
-  repaint(columnsRect());
+  // Marked, not painted: the level bars the same tick moved are painted with it
+  // in one pass of the window, one flush to the window system.
+  update(columnsRect());
 }
 
 QRect SpectrumDisplay::innerRect() const {
