@@ -8,7 +8,8 @@
 # Usage: bench/ui/meters-ab.sh OLD_BINARY NEW_BINARY [seconds (default 20)]
 #   ROUNDS=3 turns of each; STRACE=1 adds a second pass per turn counting the
 #   GUI thread's system calls (strace -c, which slows it: count, do not time);
-#   PANEL=1 plays with the mini panel shown in the window's place (xdotool).
+#   PANEL=1 plays with the mini panel shown in the window's place, MINIMISED=1
+#   with the window minimised (both under openbox, through xdotool).
 set -euo pipefail
 OLD=$1
 NEW=$2
@@ -33,7 +34,7 @@ Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 PIDS+=($!)
 export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-if [ "${PANEL:-0}" = 1 ]; then
+if [ "${PANEL:-0}" = 1 ] || [ "${MINIMISED:-0}" = 1 ]; then
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
 fi
@@ -69,6 +70,11 @@ gui_counts() {
   awk '/^voluntary_ctxt_switches/{print $2}' "/proc/$1/task/$1/status"
 }
 
+minimise() {
+  xdotool windowminimize --sync "$(xdotool search --sync --onlyvisible --pid "$1" | head -1)"
+  sleep 0.5
+}
+
 measure() {  # name binary
   local name=$1 pid g0 p0 s0 g1 p1 s1 c0 c1
   "$2" "$WORK/tone.mp3" >/dev/null 2>&1 &
@@ -76,6 +82,7 @@ measure() {  # name binary
   PIDS+=("$pid")
   sleep 3
   [ "${PANEL:-0}" = 1 ] && enter_panel "$pid"
+  [ "${MINIMISED:-0}" = 1 ] && minimise "$pid"
   g0=$(ns "/proc/$pid/task/$pid/schedstat")
   p0=$(ns /proc/"$pid"/task/*/schedstat)
   s0=$(ns /proc/"$SERVER"/task/*/schedstat)
@@ -101,6 +108,7 @@ count_calls() {  # name binary: the GUI thread's system calls per second
   PIDS+=("$pid")
   sleep 3
   [ "${PANEL:-0}" = 1 ] && enter_panel "$pid"
+  [ "${MINIMISED:-0}" = 1 ] && minimise "$pid"
   timeout -s INT "$SECONDS_CPU" strace -c -p "$pid" -o "$WORK/calls" >/dev/null 2>&1 || true
   kill "$pid"
   wait "$pid" 2>/dev/null || true
