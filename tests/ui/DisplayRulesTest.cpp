@@ -32,7 +32,7 @@ struct SharesCase {
 
 class SpectrumShares : public ::testing::TestWithParam<SharesCase> {};
 
-TEST_P(SpectrumShares, MeterValuesClippedToTheHundred) {
+TEST_P(SpectrumShares, HalfTheMeterValuesWithinTheHundred) {
   const SharesCase& c = GetParam();
   const ZoneShares got = NextSpectrumShares(c.left, c.right, c.current);
   EXPECT_EQ(got.first, c.expected.first);
@@ -42,12 +42,50 @@ TEST_P(SpectrumShares, MeterValuesClippedToTheHundred) {
 // The values are meter values (0..100), as the meter timer hands them on.
 INSTANTIATE_TEST_SUITE_P(
     Table, SpectrumShares,
-    ::testing::Values(SharesCase{100, 100, {60, 25}, {75, 25}},  // full scale
+    ::testing::Values(SharesCase{100, 100, {60, 25}, {50, 50}},  // full scale, from the start
+                      SharesCase{100, 100, {50, 50}, {50, 50}},  // full scale held
                       SharesCase{0, 0, {60, 25}, {0, 0}},        // silence
-                      SharesCase{33, 33, {0, 0}, {33, 33}},      // quiet: both as they are
-                      SharesCase{50, 70, {60, 25}, {50, 50}},    // second clipped by new first
-                      SharesCase{90, 5, {60, 25}, {75, 5}},      // first clipped by old second
-                      SharesCase{100, 0, {75, 0}, {100, 0}}));   // loud left, silent right
+                      SharesCase{33, 35, {0, 0}, {16, 17}},      // quiet: halves, truncated
+                      SharesCase{90, 10, {60, 25}, {45, 5}},     // loud left, quiet right
+                      SharesCase{10, 90, {45, 5}, {5, 45}},      // the other way round
+                      SharesCase{100, 0, {50, 50}, {50, 0}},     // loud left, silent right
+                      // Shares that did not come from this rule (as set by hand) are
+                      // still clipped: the first against the old second, the second
+                      // against the new first.
+                      SharesCase{100, 100, {0, 80}, {20, 50}},
+                      SharesCase{100, 100, {90, 0}, {50, 50}}));
+
+// Loud music whose two sides both stay above the middle: tick by tick the bright
+// point (first + second / 2) rises and falls with the levels. Unhalved, the
+// clipping would hold the split where it happened to be (75/25 here), whatever
+// the music did.
+TEST(SpectrumShares, BrightPointFollowsLoudMusicOnBothSides) {
+  struct Tick {
+    int left, right;
+    ZoneShares expected;
+  };
+  const Tick ticks[] = {
+      {90, 95, {45, 47}}, {70, 75, {35, 37}},  {96, 92, {48, 46}}, {60, 66, {30, 33}},
+      {84, 80, {42, 40}}, {100, 98, {50, 49}}, {58, 62, {29, 31}}, {76, 72, {38, 36}},
+  };
+  ZoneShares shares;  // 60, 25 as the display starts
+  double brightBefore = shares.first + shares.second / 2.0;
+  int levelsBefore = 0;
+  for (const Tick& t : ticks) {
+    shares = NextSpectrumShares(t.left, t.right, shares);
+    EXPECT_EQ(shares.first, t.expected.first) << t.left << "/" << t.right;
+    EXPECT_EQ(shares.second, t.expected.second) << t.left << "/" << t.right;
+    const double bright = shares.first + shares.second / 2.0;
+    const int levels = t.left + t.right;
+    if (levelsBefore != 0) {
+      // Louder on both sides: higher; quieter: lower.
+      EXPECT_EQ(levels > levelsBefore, bright > brightBefore) << t.left << "/" << t.right;
+      EXPECT_NE(bright, brightBefore) << t.left << "/" << t.right;
+    }
+    brightBefore = bright;
+    levelsBefore = levels;
+  }
+}
 
 TEST(TitleLine, TitleLengthAndTheStars) {
   EXPECT_EQ(TitleLine(QStringLiteral("Song"), 225000), "Song (03:45) *** ");

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
 #include <tuple>
 
 #include "FormFixture.h"
@@ -532,6 +533,38 @@ TEST_F(MiniPanelTest, PaintsOnlyWhatChangedAndNothingWhileHidden) {
   QCoreApplication::processEvents();
   EXPECT_EQ(left.count, 1);
   EXPECT_EQ(label.count, 1);
+}
+
+// While music plays, the meter timer runs as long as a meter is on screen: the
+// window's or the panel's. With neither shown (the window minimised or hidden
+// with the panel closed) it sleeps, and a window that shows again wakes it.
+TEST_F(MiniPanelTest, MeterTimerSleepsWhileNoMeterIsOnScreen) {
+  ui::TfrmDugmad& panel = StartWithPanel({Song("Song.mp3", 200000)});
+  form_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+  ASSERT_EQ(form_->player().State, asPlaying);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool running;
+  };
+  const Step steps[] = {
+      {"window shown", [] {}, true},
+      {"window minimised", [&] { form_->showMinimized(); }, false},
+      {"window restored", [&] { form_->showNormal(); }, true},
+      {"panel entered", [&] { Enter(); }, true},
+      {"panel hidden too", [&] { panel.hide(); }, false},
+      {"panel shown again", [&] { panel.show(); }, true},
+      {"panel left", [&] { panel.JvXPToolButton2Click(); }, true},
+      {"window hidden", [&] { form_->hide(); }, false},
+      {"window shown again", [&] { form_->show(); }, true},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QCoreApplication::processEvents();
+    form_->TimerVUTimer();
+    EXPECT_EQ(form_->TimerVU->isActive(), step.running) << step.what;
+  }
 }
 
 TEST_F(MiniPanelTest, TimersStillSleepWhileThePanelIsShown) {

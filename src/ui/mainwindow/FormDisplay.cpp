@@ -1,5 +1,6 @@
 // The main window's display timer (time, title, rates) and meter timer.
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <utility>
@@ -72,8 +73,8 @@ void TFormPlayer::TimerVUTimer() {
   // Every meter reads the same decibel scale.
   const int left = MeterValue(leftLevel);
   const int right = MeterValue(rightLevel);
-  // The spectrum paints at once, with whatever the bars marked dirty: one paint
-  // pass per tick, so it comes last.
+  // Each write only marks what changed; the window paints them together in one
+  // pass after the tick, one flush to the window system.
   L1->setPosition(left);
   R1->setPosition(right);
   const ZoneShares shares = NextSpectrumShares(left, right, FSpectrumShares);
@@ -94,6 +95,24 @@ void TFormPlayer::TimerVUTimer() {
   FLastLeft = left;
   FLastRight = right;
   if (Player->State != asPlaying && unchanged) TimerVU->stop();
+  // With no meter on screen (the window hidden or minimised, the panel not
+  // shown) the writes would paint nothing; sleep until one shows again.
+  if (!MetersShown()) TimerVU->stop();
+}
+
+bool TFormPlayer::MetersShown() const {
+  const auto onScreen = [](const QWidget* window) {
+    return window != nullptr && window->isVisible() && !window->isMinimized();
+  };
+  return onScreen(this) || onScreen(FMiniPanel.data());
+}
+
+bool TFormPlayer::eventFilter(QObject* watched, QEvent* event) {
+  const bool shows =
+      event->type() == QEvent::Show || (event->type() == QEvent::WindowStateChange &&
+                                        !static_cast<QWidget*>(watched)->isMinimized());
+  if (shows && !TimerVU->isActive()) TimerVU->start();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace tonaro::ui

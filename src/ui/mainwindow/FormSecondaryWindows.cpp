@@ -9,7 +9,10 @@
 
 namespace tonaro::ui {
 
-void TFormPlayer::setMiniPanel(TfrmDugmad* panel) { FMiniPanel = panel; }
+void TFormPlayer::setMiniPanel(TfrmDugmad* panel) {
+  FMiniPanel = panel;
+  if (panel != nullptr) panel->installEventFilter(this);
+}
 
 TfrmDugmad* TFormPlayer::miniPanel() const { return FMiniPanel; }
 
@@ -17,7 +20,7 @@ void TFormPlayer::Malipanel1Click() {
   // Made at the first entry: many sessions never use it.
   if (!FMiniPanel) {
     FOwnMiniPanel = std::make_unique<TfrmDugmad>(*this);
-    FMiniPanel = FOwnMiniPanel.get();
+    setMiniPanel(FOwnMiniPanel.get());
   }
   // Recomputed on every entry: a panel dragged elsewhere comes back to the corner.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -73,6 +73,7 @@ TFormPlayer::TFormPlayer(AudioLibrary& library, const std::vector<std::string>& 
   CreateComponents();
   CreateMenus();
   CreateTimers();
+  installEventFilter(this);  // the meter timer sleeps while no meter shows
   FKeys = new KeyCommandFilter(this, [this](KeyCommand command) { KeyCommandPressed(command); });
   FKeys->Watch(this);
   setAcceptDrops(true);

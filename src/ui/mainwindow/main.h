@@ -211,6 +211,8 @@ class TFormPlayer : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // Wakes the meter timer when this window or the mini panel shows again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateComponents();
@@ -225,6 +227,9 @@ class TFormPlayer : public QWidget {
   void SetBusy(bool on);
   void SetWidthDesign(int designWidth);
   void WakeTimers();
+  // Whether a meter is on screen: this window or the mini panel shown and
+  // not minimised.
+  bool MetersShown() const;
   void Connect(QAction* action, void (TFormPlayer::*handler)());
   // The selected row of the list box, -1 when none (or no list box yet).
   int SelectedRow() const;

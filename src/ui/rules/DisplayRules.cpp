@@ -31,9 +31,9 @@ QString StateText(std::int32_t state, const QString& previous) {
 
 ZoneShares NextSpectrumShares(int leftMeter, int rightMeter, ZoneShares current) {
   ZoneShares next = current;
-  next.first = leftMeter;
+  next.first = leftMeter / 2;
   if (next.first + current.second > 100) next.first = 100 - current.second;
-  next.second = rightMeter;
+  next.second = rightMeter / 2;
   if (next.second + next.first > 100) next.second = 100 - next.first;
   return next;
 }

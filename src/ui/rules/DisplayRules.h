@@ -17,9 +17,11 @@ std::int32_t SeekTarget(int x, int width, std::int32_t lengthMs);
 QString StateText(std::int32_t state, const QString& previous);
 
 // Zone shares of the spectrum display after a reading of the meter values
-// (MeterValue, 0..100) of the left and right levels: the left value, clipped
-// so that it and the current second share stay within 100, then the right
-// value, clipped against the new first.
+// (MeterValue, 0..100) of the left and right levels: half the left value,
+// clipped so that it and the current second share stay within 100, then half
+// the right value, clipped against the new first. Halved, two loud sides fit
+// within 100 together, so the clipping never holds the split still while the
+// music moves; it only guards the sum.
 struct ZoneShares {
   int first = 60;
   int second = 25;

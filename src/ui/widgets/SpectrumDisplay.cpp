@@ -52,10 +52,9 @@ void SpectrumDisplay::setZoneShares(int s1, int s2) {
     return;
   }
   recolourColumns();
-  // The meter timer moves the bright point with the music. Painting now, in the
-  // tick, spares the event loop a pass (and a wake-up) per tick; whatever else
-  // the tick marked dirty is painted in the same pass.
-  repaint(columnsRect());
+  // Marked, not painted: the level bars the same tick moved are painted with it
+  // in one pass of the window, one flush to the window system.
+  update(columnsRect());
 }
 
 QRect SpectrumDisplay::innerRect() const {
@@ -118,15 +117,14 @@ void SpectrumDisplay::recolourColumns() {
   const int h = columns_.height();
   const int w = columnWidth();
   const int bright = BrightRowFor(h, share1_, share2_);
+  const QRgb gap = Rgb(kBackgroundRgb).rgb();
   // Segments are stacked up from the bottom row with a row of gap between them; only the
-  // segment pixels change colour, the gaps keep the background.
+  // segment pixels change colour, the gaps keep the background. Done on most meter ticks:
+  // one fill of the whole line, then the 23 gaps put back.
   for (int row = h - 1; row >= 0; row -= 2) {
-    const QRgb colour = GradientAt(row, bright, h);
     QRgb* line = reinterpret_cast<QRgb*>(columns_.scanLine(row));
-    for (int column = 0; column < kColumns; ++column) {
-      QRgb* segment = line + column * (w + 1);
-      std::fill(segment, segment + w, colour);
-    }
+    std::fill(line, line + columns_.width(), GradientAt(row, bright, h));
+    for (int column = 1; column < kColumns; ++column) line[column * (w + 1) - 1] = gap;
   }
 }
 

@@ -16,8 +16,6 @@ namespace tonaro::ui {
 // Repaints only when the bright point moves to another row, and then only the columns,
 // copied from a picture whose segment rows are recoloured in place; the frame is cached.
 // Hidden or minimised, it only notes the change and recolours at the next paint.
-// That repaint happens at once (not at the next pass of the event loop): a writer that
-// changes several widgets should change this one last.
 class SpectrumDisplay : public QWidget {
   Q_OBJECT
 
