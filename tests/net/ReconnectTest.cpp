@@ -90,8 +90,9 @@ UrlOptions QuickRetries(bool metadata) {
   return o;
 }
 
-// What a listener hears: the decoder read as a device would, silence at
-// about the pace it plays, audio as fast as it comes.
+// What a listener hears: the decoder read as a device would, audio as fast
+// as it comes; a stretch with nothing to read after audio counts as silence
+// at the pace it would play.
 struct Heard {
   std::vector<std::size_t> runs;  // frames of audio between stretches of silence
   std::size_t silentFrames = 0;
@@ -111,6 +112,9 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
   std::vector<float> buffer;
   bool inSilence = true;
   bool sawSilence = false;
+  bool emptyRun = false;  // the reads in a row that found nothing
+  std::chrono::steady_clock::time_point emptyFrom;
+  std::chrono::steady_clock::time_point lastEmpty;
   const auto until =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < until) {
@@ -128,9 +132,28 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
       break;
     }
     if (r.frames == 0) {
+      // Nothing to give. After audio, a stretch of this is the gap the
+      // listener hears as silence (the stream's clock stands meanwhile).
+      const auto now = std::chrono::steady_clock::now();
+      if (!h.runs.empty()) {
+        if (!emptyRun) {
+          emptyRun = true;
+          emptyFrom = lastEmpty = now;
+        } else if (!inSilence && now - emptyFrom >= 250ms) {
+          inSilence = true;
+          if (!sawSilence && onFirstSilence) onFirstSilence();
+          sawSilence = true;
+        }
+        if (inSilence) {
+          h.silentFrames += static_cast<std::size_t>(
+              std::chrono::duration<double>(now - lastEmpty).count() * 44100);
+        }
+        lastEmpty = now;
+      }
       std::this_thread::sleep_for(2ms);
       continue;
     }
+    emptyRun = false;
     const bool silent = std::all_of(
         buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.frames * channels),
         [](float s) { return s == 0.0f; });

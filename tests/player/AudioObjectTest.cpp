@@ -146,6 +146,35 @@ TEST_F(AudioObjectTest, NetworkAddressWithAnAudioExtensionPlaysAndIsAdded) {
   EXPECT_EQ(Entry(0), url);
 }
 
+// The connection is made in the background: the entry is added at once and
+// takes its stream's title when the connection has ended, made or failed.
+TEST_F(AudioObjectTest, AddressOpenedInTheBackgroundTakesItsTitleOnceConnected) {
+  struct Case {
+    bool made;
+    const char* title;
+  };
+  for (const Case& c :
+       {Case{true, "Radio One http://one.example - Song"}, Case{false, "Unknown Host"}}) {
+    const std::string url = "http://127.0.0.1:9/live/stream.mp3";
+    fakes::FakeSource station;
+    station.connectsLater = true;
+    station.headers =
+        std::string("ICY 200 OK\0icy-name:Radio One\0icy-url:http://one.example\0\0", 58);
+    station.metadata = "StreamTitle='Song';";
+    lib_.AddUrl(url, station);
+    player_->ClearPlaylist();
+    std::vector<int> retitled;
+    player_->SetEntryRetitledHandler([&](int index) { retitled.push_back(index); });
+    player_->OpenArgument(url);
+    ASSERT_EQ(player_->Count(), 1);
+    EXPECT_TRUE(player_->Connecting());
+    lib_.FinishConnect(player_->Channel, c.made);
+    player_->CheckTrackEnd();
+    EXPECT_EQ(player_->Playlist().GetEntryTitle(0), c.title);
+    EXPECT_EQ(retitled, std::vector<int>{0});
+  }
+}
+
 TEST_F(AudioObjectTest, AddFilesAppendsFilesAndListsAndPlaysTheFirstAdded) {
   FillWith(5);
   const std::string x = Song("x.mp3");

@@ -21,7 +21,9 @@ ListKind ListKindOf(const std::string& name) {
 bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKind::None; }
 
 TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle, DeviceOpening opening)
-    : TAudioEngine(library, windowHandle, opening) {}
+    : TAudioEngine(library, windowHandle, opening) {
+  SetConnectEndHandler([this] { TitleAfterConnect(); });
+}
 
 TAudioObject::~TAudioObject() = default;
 
@@ -29,8 +31,10 @@ void TAudioObject::OpenArgument(const std::string& Argument) {
   if (IsPlayableFile(Argument)) {
     PlayFile(Argument);
     FCurrentIndex = Count();
-    // Asked after playback started: a stream's title comes from its tags.
+    // Asked after playback started: a stream's title comes from its tags,
+    // and again once its connection, made in the background, has ended.
     const std::string title = GetTitle(Argument);
+    FTitleAfterConnect = Connecting() ? Count() : -1;
     FPlaylist.Add(Argument, title);
     return;
   }
@@ -115,6 +119,15 @@ void TAudioObject::PlayPrevious() {
   const int previous = FCurrentIndex - 1;
   FCurrentIndex = (previous < 0 || previous >= Count()) ? Count() - 1 : previous;
   PlayCurrent();
+}
+
+void TAudioObject::TitleAfterConnect() {
+  const int index = FTitleAfterConnect;
+  FTitleAfterConnect = -1;
+  // The entry may have gone, or another source may play by now.
+  if (index < 0 || index >= Count() || FPlaylist.GetEntryFileName(index) != FileName) return;
+  FPlaylist.SetEntryTitle(index, GetTitle(FileName));
+  if (entryRetitledHandler_) entryRetitledHandler_(index);
 }
 
 void TAudioObject::PlayCurrent() { PlayFile(FPlaylist.GetEntryFileName(FCurrentIndex)); }
