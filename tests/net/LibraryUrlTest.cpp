@@ -151,7 +151,10 @@ TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone
   // Gone: three tries (0.5, 1, 2 s), then what is buffered plays out.
   EXPECT_TRUE(WaitFor([&] { return lib->ChannelHasEnded(h); }, 15s));
   EXPECT_EQ(connection.load(), 2 + 3);
-  EXPECT_GT(seconds(), 4.0);
+  // Both answers were heard (a few frames at each cut do not decode), the
+  // gaps between them were not counted.
+  EXPECT_GT(seconds(), 3.7);
+  EXPECT_LT(seconds(), 4.2);
   EXPECT_TRUE(lib->StreamFree(h));
 }
 
