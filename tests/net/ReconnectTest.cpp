@@ -376,6 +376,39 @@ TEST(Reconnect, StationThatDoesNotComeBackEndsAfterThreeTries) {
   EXPECT_GT(heard.silentFrames, 44100u);  // the gap played as silence
 }
 
+// A station that hangs (its connection stays open and brings nothing, and
+// called again it accepts and never answers) is not waited for beyond the
+// silence limit, whatever try is under way: each try alone could take 5 s.
+TEST(Reconnect, HungStationEndsAtTheSilenceLimitTriesIncluded) {
+  ScriptedStation station({[](Connection& c) {
+                             if (c.readRequest().empty()) return;
+                             c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" +
+                                    nettest::Mp3Sine().substr(0, 16000));
+                             c.waitForClose();
+                           },
+                           [](Connection& c) {
+                             c.readRequest();
+                             c.waitForClose();
+                           },
+                           [](Connection& c) {
+                             c.readRequest();
+                             c.waitForClose();
+                           }});
+  UrlOptions options;
+  options.reconnectWaits = {100ms, 200ms};
+  options.silenceLimit = 2000ms;
+  auto decoder = OpenUrlDecoder(station.url(), options);
+  ASSERT_NE(decoder, nullptr);
+  std::chrono::steady_clock::time_point silenceFrom;
+  const Heard heard = Listen(
+      *decoder, 20.0, [&] { silenceFrom = std::chrono::steady_clock::now(); }, true);
+  const auto gap = std::chrono::steady_clock::now() - silenceFrom;
+  EXPECT_TRUE(heard.ended);
+  EXPECT_GE(gap, 1500ms);  // the limit, less the 250 ms before Listen counts silence
+  EXPECT_LE(gap, 3500ms);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), 44100, 4000);
+}
+
 // A file served with its length is over when it ends: no second connection.
 struct FileCase {
   const char* name;

@@ -112,7 +112,9 @@ class AudioLibrary {
   virtual AudioHandle MusicLoad(bool mem, const std::string& file, ByteCount offset,
                                 ByteCount length, std::uint32_t flags) = 0;
   // Opens an HTTP or FTP address. Blocks until the stream is playable or the
-  // attempt has failed (deadlines bound the wait). `saveFile` empty: no copy
+  // attempt has failed (deadlines bound the wait), unless `flags` holds
+  // StreamConnectInBackground: then it returns a handle at once (0 only when
+  // no device is open) and the stream connects by itself. `saveFile` empty: no copy
   // (the real library never writes one).
   // Returns the stream handle or 0.
   virtual AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,

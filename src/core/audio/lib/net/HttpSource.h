@@ -4,7 +4,8 @@
 // with the deadlines that keep a dead or hostile server from holding a
 // stream open: connecting, the first audio, and a stall while playing.
 // A live HTTP stream that drops after it has played is connected again, a
-// few times with growing waits, before the download ends.
+// few times with growing waits, before the download ends; all of that within
+// a bound on how long the player may go without hearing anything.
 
 #include <atomic>
 #include <chrono>
