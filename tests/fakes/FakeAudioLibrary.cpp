@@ -307,7 +307,8 @@ ByteCount FakeAudioLibrary::MusicGetLength(AudioHandle handle, bool playLength) 
 std::optional<std::string> FakeAudioLibrary::StreamGetTags(AudioHandle handle, int tags) {
   if (logging) Record(Call("StreamGetTags", handle, tags));
   FakeChannel* channel = FindKind(handle, FakeKind::Stream);
-  if (!channel) return std::nullopt;
+  // A stream still connecting has heard nothing from its server.
+  if (!channel || channel->connect == ConnectState::Connecting) return std::nullopt;
   if (tags == tagtype::HttpHeaders) return channel->source.headers;
   if (tags == tagtype::IcyMetadata) return channel->source.metadata;
   return std::nullopt;

@@ -48,8 +48,9 @@ struct FakeSource {
   std::uint32_t level = 0;
   std::optional<std::string> headers;   // tag type 4
   std::optional<std::string> metadata;  // tag type 5
-  // Opened with StreamConnectInBackground, the stream stays Connecting until
-  // the test calls FinishConnect; otherwise it is Connected at once.
+  // Opened with StreamConnectInBackground, the stream stays Connecting (no
+  // tags, no time) until the test calls FinishConnect; otherwise it is
+  // Connected at once.
   bool connectsLater = false;
 };
 

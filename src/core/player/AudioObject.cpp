@@ -55,8 +55,16 @@ void TAudioObject::AddDropped(const std::vector<std::string>& FileNames) {
 
 void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyAddress) {
   const int countBefore = Count();
+  bool firstTitleLater = false;
   for (const std::string& name : FileNames) {
     if (IsPlayableFile(name) || (anyAddress && platform::HasNetworkPrefix(name))) {
+      // The first entry added is played next: an address among them is
+      // titled from that connection, not from one more of its own first.
+      if (Count() == countBefore && platform::HasNetworkPrefix(name)) {
+        FPlaylist.Add(name, std::string());
+        firstTitleLater = true;
+        continue;
+      }
       FPlaylist.Add(name, GetTitle(name));
     } else {
       ReadListFile(name, false);
@@ -70,6 +78,10 @@ void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyA
   }
   FCurrentIndex = countBefore - 1;
   PlayNext();
+  if (firstTitleLater) {
+    FPlaylist.SetEntryTitle(countBefore, GetTitle(FPlaylist.GetEntryFileName(countBefore)));
+    FTitleAfterConnect = Connecting() ? countBefore : -1;
+  }
 }
 
 void TAudioObject::LoadList(const std::string& FileName, bool Clear) {
