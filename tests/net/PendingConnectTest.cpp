@@ -162,8 +162,9 @@ TEST_P(HungServerConnect, WindowAnswersThroughoutAndTheOpenFailsInTime) {
 
   // Asked while pending: the title is what the tags so far give.
   Serve([] { return false; }, 1000);
+  EXPECT_TRUE(Serve([&] { return player->GetTitle(url) == GetParam().titleWhilePending; }, 2000))
+      << player->GetTitle(url);
   EXPECT_TRUE(player->Connecting());
-  EXPECT_EQ(player->GetTitle(url), GetParam().titleWhilePending);
   EXPECT_EQ(player->GetPosition(), 0);
 
   EXPECT_TRUE(Serve([&] { return player->State == asStopped; }, 9000));

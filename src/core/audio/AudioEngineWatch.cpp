@@ -50,7 +50,8 @@ bool TAudioEngine::SourceIsUrl() const {
 void TAudioEngine::CheckTrackEnd() {
   if (connecting_) {
     FollowConnect();
-    return;
+    // Made: the stream is checked like any other from now on.
+    if (connecting_ || Channel == 0) return;
   }
   if (SourceIsUrl()) {
     if (State != asStopped && library_.ChannelHasEnded(Channel)) Finish();
