@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       nextReportMs += 300'000;
     }
-    if (engine.State == tonaro::asFinished) app.quit();
+    // The connection is made in the background: a failed one shows as stopped.
+    if (engine.State == tonaro::asFinished || engine.State == tonaro::asStopped) app.quit();
   });
   display.start(250);
   app.exec();

@@ -1,5 +1,6 @@
 // Construction, opening sources by kind, the address prefix test and PlayURL.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,7 +142,7 @@ class PlayFilePrefix : public EngineTest, public ::testing::WithParamInterface<P
 TEST_P(PlayFilePrefix, NetworkAddressesGoToPlayUrlOthersAreTriedAsFiles) {
   const PrefixCase& c = GetParam();
   engine.PlayFile(c.source);
-  const std::string asUrl = std::string("StreamCreateURL(") + c.source + ",0,0x400000,)";
+  const std::string asUrl = std::string("StreamCreateURL(") + c.source + ",0,0x500000,)";
   const std::string asFile = std::string("StreamCreateFile(false,") + c.source + ",0,0,0x80)";
   if (c.isUrl) {
     EXPECT_EQ(lib.Log(), (Calls{"MusicFree(0)", "StreamFree(0)", asUrl, "StreamPlay(0,false,0)",
@@ -177,7 +178,7 @@ TEST_F(EngineTest, PlayUrlThatConnectsPlaysWithoutEqualizer) {
   lib.AddUrl("http://radio.example/live", station);
   engine.PlayFile("http://radio.example/live");
   EXPECT_EQ(lib.Log(), (Calls{"MusicFree(0)", "StreamFree(0)",
-                              "StreamCreateURL(http://radio.example/live,0,0x400000,)",
+                              "StreamCreateURL(http://radio.example/live,0,0x500000,)",
                               "StreamPlay(1,false,0)", "StreamGetLength(1)"}));
   EXPECT_EQ(engine.Channel, 1u);
   EXPECT_EQ(engine.State, asPlaying);
@@ -193,7 +194,7 @@ TEST_F(EngineTest, PlayUrlWithAFailingConnectionIsStoppedNotPlaying) {
 
   engine.PlayURL("http://refused.example:8000/");
   EXPECT_EQ(lib.Log(), (Calls{"MusicFree(1)", "StreamFree(1)",
-                              "StreamCreateURL(http://refused.example:8000/,0,0x400000,)",
+                              "StreamCreateURL(http://refused.example:8000/,0,0x500000,)",
                               "StreamPlay(0,false,0)", "StreamGetLength(0)"}));
   EXPECT_FALSE(lib.IsOpen(1));
   EXPECT_EQ(engine.Channel, 0u);
@@ -217,6 +218,95 @@ TEST_F(EngineTest, ANewSourceFreesTheModuleBeforeOpening) {
   EXPECT_EQ(lib.OpenChannelCount(), 1u);
   EXPECT_EQ(lib.Effects().size(), 10u);  // the old bands went with the module
 }
+
+}  // namespace
+}  // namespace tonaro::enginetest
+
+namespace tonaro::enginetest {
+namespace {
+
+// A stream connecting in the background: PlayURL returns at once, playing;
+// the watch follows the connection; stop or another open cancels it.
+struct PendingCase {
+  const char* name;
+  std::function<void(TAudioEngine&, fakes::FakeAudioLibrary&, AudioHandle)> then;
+  std::int32_t state;
+  bool channelKept;      // Channel still names the first connection's stream
+  bool firstStreamOpen;  // the first connection is still open in the library
+  bool connectEndSeen;   // the connect-end handler ran
+};
+
+class PendingConnectTest : public EngineTest, public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingConnectTest, FollowsOrCancelsTheConnection) {
+  const PendingCase& c = GetParam();
+  fakes::FakeSource station;
+  station.connectsLater = true;
+  lib.AddUrl("http://radio.example/live", station);
+  lib.AddUrl("http://other.example/live", station);
+  bool connectEnded = false;
+  engine.SetConnectEndHandler([&] { connectEnded = true; });
+  engine.PlayURL("http://radio.example/live");
+  const AudioHandle first = engine.Channel;
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(engine.Connecting());
+  EXPECT_EQ(engine.State, asPlaying);
+
+  c.then(engine, lib, first);
+  EXPECT_EQ(engine.State, c.state);
+  EXPECT_EQ(engine.Channel == first, c.channelKept);
+  EXPECT_EQ(lib.IsOpen(first), c.firstStreamOpen);
+  EXPECT_EQ(connectEnded, c.connectEndSeen);
+  EXPECT_EQ(lib.CountCalls("StreamCreateURL"),
+            1 + (engine.Channel != first && engine.Channel != 0 ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PendingConnectTest,
+    ::testing::Values(PendingCase{"StillPending",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary&, AudioHandle) {
+                                    e.CheckTrackEnd();
+                                    EXPECT_TRUE(e.Connecting());
+                                  },
+                                  asPlaying, true, true, false},
+                      PendingCase{"MadePlays",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary& l, AudioHandle h) {
+                                    l.FinishConnect(h, true);
+                                    e.CheckTrackEnd();
+                                    EXPECT_FALSE(e.Connecting());
+                                    l.Advance(1000);
+                                    EXPECT_EQ(e.GetPosition(), 1000);
+                                  },
+                                  asPlaying, true, true, true},
+                      PendingCase{"FailedShowsStop",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary& l, AudioHandle h) {
+                                    l.FinishConnect(h, false);
+                                    e.CheckTrackEnd();
+                                    EXPECT_FALSE(e.Connecting());
+                                  },
+                                  asStopped, false, false, true},
+                      PendingCase{"StopCancels",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary&, AudioHandle) {
+                                    e.Stop();
+                                    EXPECT_FALSE(e.Connecting());
+                                  },
+                                  asStopped, false, false, false},
+                      PendingCase{"PauseKeepsConnecting",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary& l, AudioHandle h) {
+                                    e.Pause();
+                                    l.FinishConnect(h, true);
+                                    e.CheckTrackEnd();
+                                    l.Advance(1000);
+                                    EXPECT_EQ(e.GetPosition(), 0);  // made, but paused
+                                  },
+                                  asPaused, true, true, true},
+                      PendingCase{"AnotherOpenCancels",
+                                  [](TAudioEngine& e, fakes::FakeAudioLibrary&, AudioHandle) {
+                                    e.PlayFile("http://other.example/live");
+                                    EXPECT_TRUE(e.Connecting());
+                                  },
+                                  asPlaying, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tonaro::enginetest

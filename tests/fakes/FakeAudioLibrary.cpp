@@ -95,13 +95,19 @@ void FakeAudioLibrary::Advance(std::int64_t milliseconds) { AdvanceBytes(BytesOf
 
 void FakeAudioLibrary::AdvanceBytes(ByteCount bytes) {
   for (auto& [handle, channel] : channels_) {
-    if (channel.play != FakePlay::Playing) continue;
+    if (channel.play != FakePlay::Playing || channel.connect != ConnectState::Connected) continue;
     channel.position += bytes;
     if (channel.source.lengthBytes > 0 && channel.position >= channel.source.lengthBytes) {
       channel.position = channel.source.lengthBytes;
       channel.play = FakePlay::Stopped;
     }
   }
+}
+
+void FakeAudioLibrary::FinishConnect(AudioHandle handle, bool made) {
+  FakeChannel* channel = Find(handle);
+  if (channel && channel->connect == ConnectState::Connecting)
+    channel->connect = made ? ConnectState::Connected : ConnectState::Failed;
 }
 
 void FakeAudioLibrary::SetLevel(AudioHandle handle, std::uint32_t level) {
@@ -243,7 +249,16 @@ AudioHandle FakeAudioLibrary::StreamCreateURL(const std::string& url, ByteCount 
   }
   auto it = urls_.find(url);
   if (it == urls_.end()) return 0;
-  return Open(FakeKind::Stream, url, it->second, true);
+  const AudioHandle handle = Open(FakeKind::Stream, url, it->second, true);
+  if (it->second.connectsLater && (flags & audioflags::StreamConnectInBackground) != 0)
+    channels_[handle].connect = ConnectState::Connecting;
+  return handle;
+}
+
+ConnectState FakeAudioLibrary::StreamGetConnectState(AudioHandle handle) {
+  if (logging) Record(Call("StreamGetConnectState", handle));
+  const FakeChannel* channel = FindKind(handle, FakeKind::Stream);
+  return channel ? channel->connect : ConnectState::None;
 }
 
 bool FakeAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t flags) {
@@ -292,7 +307,8 @@ ByteCount FakeAudioLibrary::MusicGetLength(AudioHandle handle, bool playLength) 
 std::optional<std::string> FakeAudioLibrary::StreamGetTags(AudioHandle handle, int tags) {
   if (logging) Record(Call("StreamGetTags", handle, tags));
   FakeChannel* channel = FindKind(handle, FakeKind::Stream);
-  if (!channel) return std::nullopt;
+  // A stream still connecting has heard nothing from its server.
+  if (!channel || channel->connect == ConnectState::Connecting) return std::nullopt;
   if (tags == tagtype::HttpHeaders) return channel->source.headers;
   if (tags == tagtype::IcyMetadata) return channel->source.metadata;
   return std::nullopt;

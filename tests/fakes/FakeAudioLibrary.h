@@ -48,6 +48,10 @@ struct FakeSource {
   std::uint32_t level = 0;
   std::optional<std::string> headers;   // tag type 4
   std::optional<std::string> metadata;  // tag type 5
+  // Opened with StreamConnectInBackground, the stream stays Connecting (no
+  // tags, no time) until the test calls FinishConnect; otherwise it is
+  // Connected at once.
+  bool connectsLater = false;
 };
 
 // An open channel.
@@ -58,6 +62,7 @@ struct FakeChannel {
   ByteCount position = 0;
   FakePlay play = FakePlay::Idle;
   bool ended = false;  // the source has nothing more (see EndChannel)
+  ConnectState connect = ConnectState::Connected;
   std::vector<AudioHandle> effects;
 };
 
@@ -115,6 +120,9 @@ class FakeAudioLibrary : public AudioLibrary {
   // also ends when its position reaches it.
   void EndChannel(AudioHandle handle);
   void SetTags(AudioHandle handle, int type, std::optional<std::string> text);
+  // Ends the background connection of a stream that connectsLater: made
+  // (it plays from then on when it was asked to) or failed.
+  void FinishConnect(AudioHandle handle, bool made);
 
   // Equalizer effects alive now, with their parameters.
   const std::map<AudioHandle, ParamEqParameters>& Effects() const { return fxParams_; }
@@ -151,6 +159,7 @@ class FakeAudioLibrary : public AudioLibrary {
                         std::uint32_t flags) override;
   AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,
                               const std::string& saveFile) override;
+  ConnectState StreamGetConnectState(AudioHandle handle) override;
   bool StreamPlay(AudioHandle handle, bool flush, std::uint32_t flags) override;
   bool MusicPlay(AudioHandle handle) override;
   bool StreamFree(AudioHandle handle) override;

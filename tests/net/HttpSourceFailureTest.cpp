@@ -43,6 +43,7 @@ class ThrowingSink final : public HttpSink {
   }
   Lost onConnectionLost() override { return Lost{true, true}; }
   std::chrono::steady_clock::duration starvedFor() const override { return {}; }
+  std::chrono::steady_clock::duration silentFor() const override { return {}; }
   void onFinished() override {
     std::lock_guard lock(mutex_);
     finished_ = true;

@@ -105,9 +105,9 @@ TEST_F(LibraryUrlInRealTime, FileServedWholeShowsItsOwnBitRateNotTheDownloadSpee
   EXPECT_TRUE(lib->StreamFree(h));
 }
 
-// A station that drops: while it is called again the stream plays silence
-// and its clock goes on; it comes back with sound; when it is gone for good
-// the channel ends (and the engine then shows the stream stopped).
+// A station that drops: while it is called again nothing is heard and its
+// clock stands; it comes back with sound; when it is gone for good the
+// channel ends (and the engine then shows the stream stopped).
 TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone) {
   const std::string head = "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n\r\n";
   const std::string& mp3 = nettest::Mp3Sine();
@@ -130,8 +130,10 @@ TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone
   ASSERT_TRUE(lib->StreamPlay(h, false, 0));
   auto seconds = [&] { return lib->ChannelBytes2Seconds(h, lib->ChannelGetPosition(h)); };
 
-  // The first answer had 2 s; the clock goes past them in silence.
-  EXPECT_TRUE(WaitFor([&] { return seconds() > 2.6; }, 6s));
+  // The first answer had 2 s; the clock stops there while the station is away.
+  EXPECT_TRUE(WaitFor([&] { return seconds() > 1.8; }, 6s));
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(seconds(), 2.1);
   EXPECT_FALSE(lib->ChannelHasEnded(h));
   EXPECT_EQ(lib->ChannelGetLevel(h), 0u);
   EXPECT_EQ(lib->StreamGetTags(h, tagtype::HttpHeaders)
@@ -149,7 +151,10 @@ TEST_F(LibraryUrlInRealTime, StationThatDropsPlaysOnThroughTheGapAndEndsWhenGone
   // Gone: three tries (0.5, 1, 2 s), then what is buffered plays out.
   EXPECT_TRUE(WaitFor([&] { return lib->ChannelHasEnded(h); }, 15s));
   EXPECT_EQ(connection.load(), 2 + 3);
-  EXPECT_GT(seconds(), 4.0);
+  // Both answers were heard (a few frames at each cut do not decode), the
+  // gaps between them were not counted.
+  EXPECT_GT(seconds(), 3.7);
+  EXPECT_LT(seconds(), 4.2);
   EXPECT_TRUE(lib->StreamFree(h));
 }
 

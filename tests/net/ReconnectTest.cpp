@@ -90,8 +90,9 @@ UrlOptions QuickRetries(bool metadata) {
   return o;
 }
 
-// What a listener hears: the decoder read as a device would, silence at
-// about the pace it plays, audio as fast as it comes.
+// What a listener hears: the decoder read as a device would, audio as fast
+// as it comes; a stretch with nothing to read after audio counts as silence
+// at the pace it would play.
 struct Heard {
   std::vector<std::size_t> runs;  // frames of audio between stretches of silence
   std::size_t silentFrames = 0;
@@ -111,6 +112,9 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
   std::vector<float> buffer;
   bool inSilence = true;
   bool sawSilence = false;
+  bool emptyRun = false;  // the reads in a row that found nothing
+  std::chrono::steady_clock::time_point emptyFrom;
+  std::chrono::steady_clock::time_point lastEmpty;
   const auto until =
       std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < until) {
@@ -128,9 +132,28 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
       break;
     }
     if (r.frames == 0) {
+      // Nothing to give. After audio, a stretch of this is the gap the
+      // listener hears as silence (the stream's clock stands meanwhile).
+      const auto now = std::chrono::steady_clock::now();
+      if (!h.runs.empty()) {
+        if (!emptyRun) {
+          emptyRun = true;
+          emptyFrom = lastEmpty = now;
+        } else if (!inSilence && now - emptyFrom >= 250ms) {
+          inSilence = true;
+          if (!sawSilence && onFirstSilence) onFirstSilence();
+          sawSilence = true;
+        }
+        if (inSilence) {
+          h.silentFrames += static_cast<std::size_t>(
+              std::chrono::duration<double>(now - lastEmpty).count() * 44100);
+        }
+        lastEmpty = now;
+      }
       std::this_thread::sleep_for(2ms);
       continue;
     }
+    emptyRun = false;
     const bool silent = std::all_of(
         buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(r.frames * channels),
         [](float s) { return s == 0.0f; });
@@ -385,6 +408,39 @@ TEST(Reconnect, StationThatDoesNotComeBackEndsAfterThreeTries) {
   EXPECT_GE(gap, 2500ms);  // the waits add up to 3.5 s; slack for a loaded machine
   EXPECT_LE(gap, 10s);
   EXPECT_GT(heard.silentFrames, 44100u);  // the gap played as silence
+}
+
+// A station that hangs (its connection stays open and brings nothing, and
+// called again it accepts and never answers) is not waited for beyond the
+// silence limit, whatever try is under way: each try alone could take 5 s.
+TEST(Reconnect, HungStationEndsAtTheSilenceLimitTriesIncluded) {
+  ScriptedStation station({[](Connection& c) {
+                             if (c.readRequest().empty()) return;
+                             c.send("ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" +
+                                    nettest::Mp3Sine().substr(0, 16000));
+                             c.waitForClose();
+                           },
+                           [](Connection& c) {
+                             c.readRequest();
+                             c.waitForClose();
+                           },
+                           [](Connection& c) {
+                             c.readRequest();
+                             c.waitForClose();
+                           }});
+  UrlOptions options;
+  options.reconnectWaits = {100ms, 200ms};
+  options.silenceLimit = 2000ms;
+  auto decoder = OpenUrlDecoder(station.url(), options);
+  ASSERT_NE(decoder, nullptr);
+  std::chrono::steady_clock::time_point silenceFrom;
+  const Heard heard = Listen(
+      *decoder, 20.0, [&] { silenceFrom = std::chrono::steady_clock::now(); }, true);
+  const auto gap = std::chrono::steady_clock::now() - silenceFrom;
+  EXPECT_TRUE(heard.ended);
+  EXPECT_GE(gap, 1500ms);  // the limit, less the 250 ms before Listen counts silence
+  EXPECT_LE(gap, 3500ms);
+  EXPECT_NEAR(static_cast<double>(heard.audioFrames()), 44100, 4000);
 }
 
 // A file served with its length is over when it ends: no second connection.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,52 @@ TEST_F(AudioObjectTest, NetworkAddressWithAnAudioExtensionPlaysAndIsAdded) {
   EXPECT_EQ(lib_.CountCalls("StreamCreateURL"), 1);
   ASSERT_EQ(player_->Count(), 1);
   EXPECT_EQ(Entry(0), url);
+}
+
+// The connection is made in the background: the entry is added at once and
+// takes its stream's title when the connection has ended, made or failed.
+// Added and played at once, an address is connected once, for playing: its
+// title comes from that connection.
+TEST_F(AudioObjectTest, AddressOpenedInTheBackgroundTakesItsTitleOnceConnected) {
+  struct Case {
+    const char* way;
+    std::function<void(TAudioObject&, const std::string&)> open;
+    bool made;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"argument", [](TAudioObject& p, const std::string& u) { p.OpenArgument(u); }, true,
+       "Radio One http://one.example - Song"},
+      {"argument", [](TAudioObject& p, const std::string& u) { p.OpenArgument(u); }, false,
+       "Unknown Host"},
+      {"dropped", [](TAudioObject& p, const std::string& u) { p.AddDropped({u}); }, true,
+       "Radio One http://one.example - Song"},
+      {"dropped", [](TAudioObject& p, const std::string& u) { p.AddDropped({u}); }, false,
+       "Unknown Host"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.way) + (c.made ? " made" : " failed"));
+    const std::string url = "http://127.0.0.1:9/live/stream.mp3";
+    fakes::FakeSource station;
+    station.connectsLater = true;
+    station.headers =
+        std::string("ICY 200 OK\0icy-name:Radio One\0icy-url:http://one.example\0\0", 58);
+    station.metadata = "StreamTitle='Song';";
+    lib_.AddUrl(url, station);
+    player_->ClearPlaylist();
+    lib_.ClearLog();
+    std::vector<int> retitled;
+    player_->SetEntryRetitledHandler([&](int index) { retitled.push_back(index); });
+    c.open(*player_, url);
+    ASSERT_EQ(player_->Count(), 1);
+    EXPECT_EQ(lib_.CountCalls("StreamCreateURL"), 1);
+    EXPECT_TRUE(player_->Connecting());
+    EXPECT_EQ(player_->Playlist().GetEntryTitle(0), "Unknown Host");  // nothing came yet
+    lib_.FinishConnect(player_->Channel, c.made);
+    player_->CheckTrackEnd();
+    EXPECT_EQ(player_->Playlist().GetEntryTitle(0), c.title);
+    EXPECT_EQ(retitled, std::vector<int>{0});
+  }
 }
 
 TEST_F(AudioObjectTest, AddFilesAppendsFilesAndListsAndPlaysTheFirstAdded) {

@@ -64,7 +64,7 @@ class StartupArgumentTest : public ::testing::Test {
 TEST_F(StartupArgumentTest, ADeadServerIsConnectedOnceAndOnlyAfterTheWindowIsPainted) {
   std::atomic<long long> connectedAt{0};
   // Takes the request and never answers; hangs up after a while so that the
-  // open (which blocks, within its deadlines) ends sooner.
+  // open (made in the background, within its deadlines) ends sooner.
   nettest::LoopbackServer server([&](nettest::Connection& connection) {
     if (connectedAt == 0) connectedAt = Now();
     connection.readRequest();
@@ -77,7 +77,9 @@ TEST_F(StartupArgumentTest, ADeadServerIsConnectedOnceAndOnlyAfterTheWindowIsPai
   EXPECT_EQ(server.connections(), 0) << "nothing connects before the event loop runs";
   ASSERT_TRUE(QTest::qWaitFor([&] { return form->startArgumentOpened(); }, 30000));
   EXPECT_EQ(form->player().FileName, url.toStdString());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !form->player().Connecting(); }, 15000));
   EXPECT_EQ(form->player().Channel, 0u);  // the server never answered
+  EXPECT_EQ(form->player().State, asStopped);
   ASSERT_NE(connectedAt.load(), 0);
   ASSERT_NE(painted.at.load(), 0);
   EXPECT_LT(painted.at.load(), connectedAt.load())

@@ -146,6 +146,13 @@ std::string TPlaylist::GetEntryFileName(int Index) const {
   return FFiles[static_cast<std::size_t>(Index)];
 }
 
+void TPlaylist::SetEntryTitle(int Index, const std::string& Title) {
+  if (Index < 0 || static_cast<std::size_t>(Index) >= FFiles.size()) return;
+  const auto i = static_cast<std::size_t>(Index);
+  if (FTitles.size() <= i) FTitles.resize(FFiles.size());
+  FTitles[i] = Title;
+}
+
 std::string TPlaylist::GetEntryTitle(int Index) const {
   if (Index < 0) return {};
   const auto i = static_cast<std::size_t>(Index);

@@ -22,6 +22,8 @@ class TPlaylist {
   std::string GetEntryTitle(int Index) const;
   // Appends FileName unchanged (no resolution), Title and the length "0".
   void Add(const std::string& FileName, const std::string& Title);
+  // Replaces the title of entry Index; an index outside the list changes nothing.
+  void SetEntryTitle(int Index, const std::string& Title);
   // Removes entry Index (all three parts); an index outside the list
   // changes nothing. False then.
   bool Delete(int Index);

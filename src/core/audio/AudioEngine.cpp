@@ -75,6 +75,7 @@ void TAudioEngine::PlayFile(const std::string& Source) {
   }
   library_.MusicFree(Channel);
   library_.StreamFree(Channel);
+  connecting_ = false;
 
   bool isModule = false;
   Channel = library_.StreamCreateFile(false, FileName, 0, 0, audioflags::StreamAllowFx);
@@ -101,14 +102,45 @@ void TAudioEngine::PlayFile(const std::string& Source) {
 void TAudioEngine::PlayURL(const std::string& Url) {
   OpenDeviceIfPending();
   FileName = Url;
+  // Freeing a stream still connecting cancels its connection: one press,
+  // one connection.
   library_.MusicFree(Channel);
   library_.StreamFree(Channel);
-  Channel = library_.StreamCreateURL(FileName, 0, audioflags::StreamWantMetadata, std::string());
+  // The window must not wait on a server: the watch follows the connection.
+  Channel = library_.StreamCreateURL(
+      FileName, 0, audioflags::StreamWantMetadata | audioflags::StreamConnectInBackground,
+      std::string());
   library_.StreamPlay(Channel, false, 0);
   ChannelLength = library_.StreamGetLength(Channel);
+  connecting_ = Channel != 0;
   // A refused connection is not "playing"; Start tries the address again.
   State = Channel != 0 ? asPlaying : asStopped;
   WakeWatch();
+}
+
+void TAudioEngine::FollowConnect() {
+  switch (library_.StreamGetConnectState(Channel)) {
+    case ConnectState::Connecting:
+      return;
+    case ConnectState::Connected:
+      connecting_ = false;
+      ChannelLength = library_.StreamGetLength(Channel);
+      break;
+    case ConnectState::Failed:
+    case ConnectState::None:
+      // As a connection refused at once: nothing open, "Stop".
+      CancelConnect();
+      State = asStopped;
+      break;
+  }
+  if (connectEndHandler_) connectEndHandler_();
+}
+
+void TAudioEngine::CancelConnect() {
+  library_.StreamFree(Channel);
+  Channel = 0;
+  ChannelLength = 0;
+  connecting_ = false;
 }
 
 void TAudioEngine::Pause() {
@@ -124,6 +156,8 @@ void TAudioEngine::Resume() {
 }
 
 void TAudioEngine::Stop() {
+  // Play connects afresh: a stopped stream holds no connection open.
+  if (connecting_) CancelConnect();
   library_.ChannelStop(Channel);
   State = asStopped;
   WakeWatch();

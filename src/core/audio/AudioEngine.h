@@ -57,13 +57,23 @@ class TAudioEngine {
   // and started. A local source that does not open leaves Channel 0 and
   // State unchanged.
   void PlayFile(const std::string& Source);
-  // Opens and starts a network stream; blocks until the library has
-  // connected or failed. State: asPlaying when a channel was returned,
-  // asStopped when the connection failed.
+  // Opens and starts a network stream. The connection is made in the
+  // background, so this returns at once with State asPlaying; the watch
+  // follows the connection and sets asStopped (Channel 0) when it fails.
+  // Another PlayFile or PlayURL, or Stop, cancels a pending connection.
   void PlayURL(const std::string& Url);
   void Pause();   // State := asPaused, whatever the library answers
   void Resume();  // State := asPlaying, whatever the library answers
-  void Stop();    // State := asStopped; the channel stays open
+  // State := asStopped; the channel stays open, but a connection still
+  // pending is cancelled (Channel 0), so that play connects afresh.
+  void Stop();
+  // A network stream's connection is still pending.
+  bool Connecting() const { return connecting_; }
+  // Called when a pending connection has ended, made or failed (the watch
+  // finds it on the GUI thread).
+  void SetConnectEndHandler(std::function<void()> Handler) {
+    connectEndHandler_ = std::move(Handler);
+  }
 
   // Milliseconds, truncated, never negative (0 with nothing open).
   std::int32_t GetPosition();
@@ -149,8 +159,13 @@ class TAudioEngine {
   void ArmWatch(int milliseconds, bool precise);
 
   void Finish();
+  // The watch's step while a connection is pending.
+  void FollowConnect();
+  void CancelConnect();
 
   AudioLibrary& library_;
+  bool connecting_ = false;
+  std::function<void()> connectEndHandler_;
   bool devicePending_ = false;
   std::function<void()> trackEndHandler_;
 };

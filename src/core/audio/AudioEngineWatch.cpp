@@ -35,6 +35,9 @@ constexpr std::int32_t kPreciseWithinMs = 40;
 constexpr std::int32_t kMaxSleepMs = 1000;
 // How often the library is asked whether a playing network stream has ended.
 constexpr std::int32_t kStreamCheckMs = 500;
+// How often a pending connection is looked at: its stream starts playing
+// when the watch finds it made.
+constexpr std::int32_t kConnectCheckMs = 40;
 
 }  // namespace
 
@@ -45,6 +48,11 @@ bool TAudioEngine::SourceIsUrl() const {
 }
 
 void TAudioEngine::CheckTrackEnd() {
+  if (connecting_) {
+    FollowConnect();
+    // Made: the stream is checked like any other from now on.
+    if (connecting_ || Channel == 0) return;
+  }
   if (SourceIsUrl()) {
     if (State != asStopped && library_.ChannelHasEnded(Channel)) Finish();
     return;
@@ -70,7 +78,7 @@ void TAudioEngine::ArmWatch(int milliseconds, bool precise) {
 
 void TAudioEngine::WakeWatch() {
   if (!WatchTimer) return;  // during construction
-  if (State == asStopped) {
+  if (State == asStopped && !connecting_) {
     WatchTimer->stop();
     return;
   }
@@ -83,6 +91,11 @@ void TAudioEngine::OnWatchTimer() {
 }
 
 void TAudioEngine::ScheduleWatch() {
+  // Also while paused: the connection goes on, and its failure shows.
+  if (connecting_) {
+    ArmWatch(kConnectCheckMs, false);
+    return;
+  }
   if (State != asPlaying) {
     WatchTimer->stop();
     return;

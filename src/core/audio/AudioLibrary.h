@@ -14,8 +14,9 @@
 //   (a stream handle given to a Music* call, or the reverse) fail without
 //   any effect.
 // - Every operation is called from the thread that owns the engine (the GUI
-//   thread). Operations return promptly, except StreamCreateURL, which blocks
-//   until the connection is playable or has failed.
+//   thread). Operations return promptly, except StreamCreateURL without
+//   StreamConnectInBackground, which blocks until the connection is playable
+//   or has failed.
 
 #include <cstdint>
 #include <optional>
@@ -42,7 +43,18 @@ inline constexpr std::uint32_t StreamAllowFx = 0x80;
 inline constexpr std::uint32_t MusicAllowFx = 0x1000;
 // StreamCreateURL: ask the server for in-band metadata (stream titles).
 inline constexpr std::uint32_t StreamWantMetadata = 0x400000;
+// StreamCreateURL: return a handle at once and connect in the background
+// (see StreamGetConnectState); the caller's thread never waits on a server.
+inline constexpr std::uint32_t StreamConnectInBackground = 0x100000;
 }  // namespace audioflags
+
+// Where a stream opened with StreamConnectInBackground stands.
+enum class ConnectState {
+  None,        // no such stream (handle 0, freed, a module, an effect)
+  Connecting,  // waiting for the server; plays nothing, position 0, no length yet
+  Connected,   // playable like any stream (every stream not opened in the background)
+  Failed,      // the connection failed or a deadline passed; plays nothing, free it
+};
 
 namespace tagtype {
 // Response headers: NUL-terminated lines, the block ends with an empty line.
@@ -100,11 +112,18 @@ class AudioLibrary {
   virtual AudioHandle MusicLoad(bool mem, const std::string& file, ByteCount offset,
                                 ByteCount length, std::uint32_t flags) = 0;
   // Opens an HTTP or FTP address. Blocks until the stream is playable or the
-  // attempt has failed (deadlines bound the wait). `saveFile` empty: no copy
+  // attempt has failed (deadlines bound the wait), unless `flags` holds
+  // StreamConnectInBackground: then it returns a handle at once (0 only when
+  // no device is open) and the stream connects by itself. `saveFile` empty: no copy
   // (the real library never writes one).
   // Returns the stream handle or 0.
   virtual AudioHandle StreamCreateURL(const std::string& url, ByteCount offset, std::uint32_t flags,
                                       const std::string& saveFile) = 0;
+  // Where a stream stands; answers at once. A stream connecting in the
+  // background takes its place as it is asked here: play, pause and stop
+  // given to it meanwhile apply from then on, and freeing it cancels the
+  // connection. Its tags are those that have come so far.
+  virtual ConnectState StreamGetConnectState(AudioHandle handle) = 0;
 
   // --- playing and freeing ------------------------------------------------
 

@@ -21,7 +21,9 @@ ListKind ListKindOf(const std::string& name) {
 bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKind::None; }
 
 TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle, DeviceOpening opening)
-    : TAudioEngine(library, windowHandle, opening) {}
+    : TAudioEngine(library, windowHandle, opening) {
+  SetConnectEndHandler([this] { TitleAfterConnect(); });
+}
 
 TAudioObject::~TAudioObject() = default;
 
@@ -29,8 +31,10 @@ void TAudioObject::OpenArgument(const std::string& Argument) {
   if (IsPlayableFile(Argument)) {
     PlayFile(Argument);
     FCurrentIndex = Count();
-    // Asked after playback started: a stream's title comes from its tags.
+    // Asked after playback started: a stream's title comes from its tags,
+    // and again once its connection, made in the background, has ended.
     const std::string title = GetTitle(Argument);
+    FTitleAfterConnect = Connecting() ? Count() : -1;
     FPlaylist.Add(Argument, title);
     return;
   }
@@ -51,8 +55,16 @@ void TAudioObject::AddDropped(const std::vector<std::string>& FileNames) {
 
 void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyAddress) {
   const int countBefore = Count();
+  bool firstTitleLater = false;
   for (const std::string& name : FileNames) {
     if (IsPlayableFile(name) || (anyAddress && platform::HasNetworkPrefix(name))) {
+      // The first entry added is played next: an address among them is
+      // titled from that connection, not from one more of its own first.
+      if (Count() == countBefore && platform::HasNetworkPrefix(name)) {
+        FPlaylist.Add(name, std::string());
+        firstTitleLater = true;
+        continue;
+      }
       FPlaylist.Add(name, GetTitle(name));
     } else {
       ReadListFile(name, false);
@@ -66,6 +78,10 @@ void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyA
   }
   FCurrentIndex = countBefore - 1;
   PlayNext();
+  if (firstTitleLater) {
+    FPlaylist.SetEntryTitle(countBefore, GetTitle(FPlaylist.GetEntryFileName(countBefore)));
+    FTitleAfterConnect = Connecting() ? countBefore : -1;
+  }
 }
 
 void TAudioObject::LoadList(const std::string& FileName, bool Clear) {
@@ -115,6 +131,15 @@ void TAudioObject::PlayPrevious() {
   const int previous = FCurrentIndex - 1;
   FCurrentIndex = (previous < 0 || previous >= Count()) ? Count() - 1 : previous;
   PlayCurrent();
+}
+
+void TAudioObject::TitleAfterConnect() {
+  const int index = FTitleAfterConnect;
+  FTitleAfterConnect = -1;
+  // The entry may have gone, or another source may play by now.
+  if (index < 0 || index >= Count() || FPlaylist.GetEntryFileName(index) != FileName) return;
+  FPlaylist.SetEntryTitle(index, GetTitle(FileName));
+  if (entryRetitledHandler_) entryRetitledHandler_(index);
 }
 
 void TAudioObject::PlayCurrent() { PlayFile(FPlaylist.GetEntryFileName(FCurrentIndex)); }

@@ -5,6 +5,7 @@
 // playback and playlist call through the one instance of it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ class TAudioObject : public TAudioEngine {
 
   std::string GetFilter() const override;
 
+  // Called with an entry's index when its title has changed: an address
+  // opened and added at once gets the title of its stream when connected.
+  void SetEntryRetitledHandler(std::function<void(int)> Handler) {
+    entryRetitledHandler_ = std::move(Handler);
+  }
+
   int CurrentIndex() const { return FCurrentIndex; }
   const TPlaylist& Playlist() const { return FPlaylist; }
 
@@ -77,9 +84,14 @@ class TAudioObject : public TAudioEngine {
   bool ReadListFile(const std::string& FileName, bool Clear);
   void AddNames(const std::vector<std::string>& FileNames, bool anyAddress);
   void PlayCurrent();
+  // The connection of the stream that OpenArgument started has ended.
+  void TitleAfterConnect();
 
   TPlaylist FPlaylist;
   std::int32_t FCurrentIndex = 0;
+  // The entry whose title waits for its stream's connection; -1: none.
+  int FTitleAfterConnect = -1;
+  std::function<void(int)> entryRetitledHandler_;
 };
 
 // True when the extension of Name (ASCII letters without case) is ".PLS" or

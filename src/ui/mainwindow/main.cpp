@@ -21,6 +21,7 @@
 #include "minipanel/formaDugmad.h"
 #include "registration/formaOpcije.h"
 #include "rules/NativeName.h"
+#include "rules/TextDecoding.h"
 #include "widgets/BusyBlocks.h"
 #include "widgets/BusyRing.h"
 #include "widgets/ButtonGlyph.h"
@@ -304,6 +305,13 @@ void TFormPlayer::FormCreate(AudioLibrary& library, const std::vector<std::strin
   Player = std::make_unique<TAudioObject>(library, static_cast<WindowHandle>(this),
                                           TAudioEngine::DeviceOpening::Later);
   Player->SetTrackEndHandler([this] { RunCommand([this] { PlayerTrackEnded(); }); });
+  // A stream's title comes in once its background connection has ended.
+  Player->SetEntryRetitledHandler([this](int index) {
+    if (ListBox == nullptr || index >= ListBox->count()) return;
+    std::string text;
+    Player->GetEntryText(index, text);
+    ListBox->item(index)->setText(DecodeText(text));
+  });
   // Opened once the window is on screen (OpenStartArgument): connecting to a
   // stream may take seconds, and the window must not wait for it.
   FStartArgument = arguments.empty() ? std::string() : arguments.front();

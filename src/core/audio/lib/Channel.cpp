@@ -45,7 +45,13 @@ std::uint32_t Channel::level(const DeviceTiming& timing) const {
   if (state() != PlayState::Playing || finished(timing)) {
     return 0;  // nothing is heard
   }
-  return tracker_.peak(heard(timing), kLevelWindowFrames);
+  const std::uint64_t now = heard(timing);
+  // Everything taken has been heard and nothing waits: the source has run
+  // dry (a stream waiting for its server), and the device plays silence.
+  if (ring_.size() == 0 && now == tracker_.taken()) {
+    return 0;
+  }
+  return tracker_.peak(now, kLevelWindowFrames);
 }
 
 bool Channel::seek(std::uint64_t frame, CallbackBarrier& barrier, std::size_t primeFrames) {

@@ -36,7 +36,10 @@ RealAudioLibrary::RealAudioLibrary() : RealAudioLibrary(std::make_unique<SystemO
 RealAudioLibrary::RealAudioLibrary(std::unique_ptr<OutputDrivers> outputs)
     : device_(mixer_, std::move(outputs)) {}
 
-RealAudioLibrary::~RealAudioLibrary() { Free(); }
+RealAudioLibrary::~RealAudioLibrary() {
+  Free();
+  waitForRetired();
+}
 
 bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   // The output always runs at 44100 Hz: every source is converted to it.
@@ -77,6 +80,9 @@ bool RealAudioLibrary::Free() {
   decodeThread_.reset();
   effects_.clear();
   channels_.clear();
+  for (auto& entry : pending_) retire(std::move(entry.second.connect));
+  pending_.clear();
+  waitForRetired();
   return true;
 }
 
@@ -137,17 +143,95 @@ AudioHandle RealAudioLibrary::StreamCreateURL(const std::string& url, ByteCount,
   }
   UrlOptions options;
   options.wantMetadata = (flags & audioflags::StreamWantMetadata) != 0;
+  const bool allowEffects = (flags & audioflags::StreamAllowFx) != 0;
+  if ((flags & audioflags::StreamConnectInBackground) != 0) {
+    const AudioHandle handle = newHandle();
+    PendingStream& stream = pending_[handle];
+    stream.connect = std::make_unique<UrlConnect>(url, options);
+    stream.allowEffects = allowEffects;
+    return handle;
+  }
   auto decoder = OpenUrlDecoder(url, options);
   if (decoder != nullptr && decoder->isModule()) {
     return 0;
   }
-  return adopt(std::move(decoder), (flags & audioflags::StreamAllowFx) != 0);
+  return adopt(std::move(decoder), allowEffects);
+}
+
+ConnectState RealAudioLibrary::StreamGetConnectState(AudioHandle handle) {
+  PendingStream* stream = findPending(handle);
+  if (stream == nullptr) {
+    return find(handle, Kind::Stream) != nullptr ? ConnectState::Connected : ConnectState::None;
+  }
+  if (stream->connect == nullptr) {
+    return ConnectState::Failed;
+  }
+  switch (stream->connect->progress()) {
+    case UrlConnect::Progress::Connecting:
+      return ConnectState::Connecting;
+    case UrlConnect::Progress::Failed:
+      retire(std::move(stream->connect));
+      return ConnectState::Failed;
+    case UrlConnect::Progress::Ready:
+      break;
+  }
+  std::unique_ptr<Decoder> decoder = stream->connect->take();
+  stream->connect.reset();
+  if (decoder == nullptr || decoder->isModule()) {
+    return ConnectState::Failed;
+  }
+  const bool allowEffects = stream->allowEffects;
+  const bool play = stream->play;
+  pending_.erase(handle);
+  install(handle, std::move(decoder), allowEffects);
+  if (play) {
+    StreamPlay(handle, false, 0);
+  }
+  return ConnectState::Connected;
+}
+
+RealAudioLibrary::PendingStream* RealAudioLibrary::findPending(AudioHandle handle) {
+  const auto it = pending_.find(handle);
+  return it == pending_.end() ? nullptr : &it->second;
+}
+
+void RealAudioLibrary::retire(std::unique_ptr<UrlConnect> connect) {
+  if (connect == nullptr) {
+    return;
+  }
+  std::erase_if(retiring_, [](const std::future<void>& done) {
+    return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  retiring_.push_back(
+      std::async(std::launch::async, [gone = std::move(connect)]() mutable { gone.reset(); }));
+}
+
+void RealAudioLibrary::waitForRetired() {
+  for (std::future<void>& done : retiring_) {
+    done.wait();
+  }
+  retiring_.clear();
+}
+
+AudioHandle RealAudioLibrary::newHandle() {
+  do {
+    ++lastHandle_;
+  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
+           effects_.count(lastHandle_) != 0 || pending_.count(lastHandle_) != 0);
+  return lastHandle_;
 }
 
 AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allowEffects) {
   if (decoder == nullptr) {
     return 0;
   }
+  const AudioHandle handle = newHandle();
+  install(handle, std::move(decoder), allowEffects);
+  return handle;
+}
+
+void RealAudioLibrary::install(AudioHandle handle, std::unique_ptr<Decoder> decoder,
+                               bool allowEffects) {
   // A ring holds the buffer length set when it opens, and one period more. It
   // is never reallocated under the callback: a longer buffer set later
   // applies to the channels opened after it. (A ring for the longest buffer,
@@ -155,14 +239,9 @@ AudioHandle RealAudioLibrary::adopt(std::unique_ptr<Decoder> decoder, bool allow
   // never sets.)
   const std::size_t ringFrames = bufferFrames() + OutputDevice::kPeriodFrames;
   auto channel = std::make_unique<Channel>(std::move(decoder), allowEffects, ringFrames);
-  do {
-    ++lastHandle_;
-  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
-           effects_.count(lastHandle_) != 0);
   Channel* added = channel.get();
-  channels_[lastHandle_] = std::move(channel);
+  channels_[handle] = std::move(channel);
   decodeThread_->add(added);
-  return lastHandle_;
 }
 
 Channel* RealAudioLibrary::find(AudioHandle handle, Kind kind) const {
@@ -253,6 +332,10 @@ bool RealAudioLibrary::suspendWhenIdle() {
 }
 
 bool RealAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t) {
+  if (PendingStream* stream = findPending(handle)) {
+    stream->play = stream->connect != nullptr;
+    return stream->play;
+  }
   return play(handle, Kind::Stream, flush);
 }
 
@@ -273,7 +356,14 @@ bool RealAudioLibrary::release(AudioHandle handle, Kind kind) {
   return true;
 }
 
-bool RealAudioLibrary::StreamFree(AudioHandle handle) { return release(handle, Kind::Stream); }
+bool RealAudioLibrary::StreamFree(AudioHandle handle) {
+  if (PendingStream* stream = findPending(handle)) {
+    retire(std::move(stream->connect));
+    pending_.erase(handle);
+    return true;
+  }
+  return release(handle, Kind::Stream);
+}
 
 bool RealAudioLibrary::MusicFree(AudioHandle handle) { return release(handle, Kind::Module); }
 
@@ -288,6 +378,9 @@ ByteCount RealAudioLibrary::MusicGetLength(AudioHandle handle, bool) {
 }
 
 std::optional<std::string> RealAudioLibrary::StreamGetTags(AudioHandle handle, int tags) {
+  if (const PendingStream* stream = findPending(handle)) {
+    return stream->connect ? stream->connect->tags(tags) : std::nullopt;
+  }
   const Channel* channel = find(handle, Kind::Stream);
   if (channel == nullptr) {
     return std::nullopt;
@@ -333,6 +426,11 @@ bool RealAudioLibrary::ChannelSetPosition(AudioHandle handle, ByteCount bytes) {
 }
 
 bool RealAudioLibrary::ChannelPause(AudioHandle handle) {
+  if (PendingStream* stream = findPending(handle)) {
+    const bool wasPlaying = stream->play;
+    stream->play = false;
+    return wasPlaying;
+  }
   Channel* channel = find(handle, Kind::Any);
   if (channel == nullptr) {
     return false;
@@ -356,6 +454,10 @@ bool RealAudioLibrary::ChannelPause(AudioHandle handle) {
 }
 
 bool RealAudioLibrary::ChannelResume(AudioHandle handle) {
+  if (PendingStream* stream = findPending(handle)) {
+    stream->play = stream->connect != nullptr;
+    return stream->play;
+  }
   Channel* channel = find(handle, Kind::Any);
   if (channel == nullptr) {
     return false;
@@ -373,6 +475,10 @@ bool RealAudioLibrary::ChannelResume(AudioHandle handle) {
 }
 
 bool RealAudioLibrary::ChannelStop(AudioHandle handle) {
+  if (PendingStream* stream = findPending(handle)) {
+    stream->play = false;
+    return true;
+  }
   Channel* channel = find(handle, Kind::Any);
   if (channel == nullptr) {
     return false;
@@ -409,12 +515,9 @@ AudioHandle RealAudioLibrary::ChannelSetFX(AudioHandle handle, int type) {
   if (!band) {
     return 0;
   }
-  do {
-    ++lastHandle_;
-  } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
-           effects_.count(lastHandle_) != 0);
-  effects_[lastHandle_] = Effect{handle, *band};
-  return lastHandle_;
+  const AudioHandle fx = newHandle();
+  effects_[fx] = Effect{handle, *band};
+  return fx;
 }
 
 bool RealAudioLibrary::FXSetParameters(AudioHandle fx, const ParamEqParameters& params) {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -94,7 +95,8 @@ void HttpSource::run() {
     std::size_t tries = 0;
     for (;;) {
       const bool accepted = transfer();
-      if (stopping_ || !accepted || !mayReconnect || options_.reconnectWaits.empty()) break;
+      if (stopping_ || gaveUp_ || !accepted || !mayReconnect || options_.reconnectWaits.empty())
+        break;
       const HttpSink::Lost lost = sink_.onConnectionLost();
       // This connection gave audio: a later drop gets all its tries again.
       if (lost.gaveAudio) tries = 0;
@@ -110,12 +112,12 @@ bool HttpSource::sleepUnlessStopped(std::chrono::milliseconds time) {
   auto* multi = static_cast<CURLM*>(multi_);
   const Clock::time_point until = Clock::now() + time;
   // The multi handle has no transfer now; stop() wakes its poll at once.
-  while (!stopping_) {
+  while (!stopping_ && !silentTooLong()) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) return true;
-    if (curl_multi_poll(multi, nullptr, 0, static_cast<int>(left), nullptr) != CURLM_OK)
-      return false;
+    const int wait = static_cast<int>(std::min<long long>(left, kPollMs));
+    if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) return false;
   }
   return false;
 }
@@ -198,8 +200,13 @@ bool HttpSource::onWrite(const char* data, std::size_t size) {
   return ok && !stopping_;
 }
 
+bool HttpSource::silentTooLong() {
+  if (sink_.silentFor() > options_.silenceLimit) gaveUp_ = true;
+  return gaveUp_;
+}
+
 bool HttpSource::keepGoing() {
-  if (stopping_) return false;
+  if (stopping_ || silentTooLong()) return false;
   const Clock::time_point now = Clock::now();
   // After a drop the new connection's audio waits behind what is still
   // buffered from the old one: once its bytes flow, only a stall ends it.

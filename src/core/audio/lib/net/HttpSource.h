@@ -4,7 +4,8 @@
 // with the deadlines that keep a dead or hostile server from holding a
 // stream open: connecting, the first audio, and a stall while playing.
 // A live HTTP stream that drops after it has played is connected again, a
-// few times with growing waits, before the download ends.
+// few times with growing waits, before the download ends; all of that within
+// a bound on how long the player may go without hearing anything.
 
 #include <atomic>
 #include <chrono>
@@ -43,6 +44,9 @@ class HttpSink {
   // How long the player has been asking for audio in vain (a server that
   // trickles a few bytes is as good as stalled); zero when it is not.
   virtual std::chrono::steady_clock::duration starvedFor() const = 0;
+  // How long the player has been asking for audio in vain since the last
+  // audio it got, whatever connection brought it; zero when it is not.
+  virtual std::chrono::steady_clock::duration silentFor() const = 0;
   // The download is over for good (server closed and did not come back,
   // error, deadline or stop()).
   virtual void onFinished() = 0;
@@ -57,6 +61,9 @@ struct HttpSourceOptions {
   // The wait before each try to reconnect a live stream that dropped; the
   // tries start over once a new connection has given audio. Empty: none.
   std::vector<std::chrono::milliseconds> reconnectWaits;
+  // Once the player has heard nothing for this long, the download ends for
+  // good, whatever try it is in: a hung station is not waited for forever.
+  std::chrono::milliseconds silenceLimit{7000};
 };
 
 class HttpSource {
@@ -81,6 +88,8 @@ class HttpSource {
   bool onHeader(std::string_view line);
   bool onWrite(const char* data, std::size_t size);
   bool keepGoing();  // false when a deadline passed or stop() was called
+  // The player has heard nothing for too long: no more tries.
+  bool silentTooLong();
 
   using Clock = std::chrono::steady_clock;
   std::string url_;
@@ -95,6 +104,7 @@ class HttpSource {
   bool refused_ = false;   // the sink said no to what came (download thread)
   bool resuming_ = false;  // this connection follows a drop (download thread)
   bool bodySeen_ = false;  // this connection has brought body bytes (download thread)
+  bool gaveUp_ = false;    // silent too long: no more tries (download thread)
   std::atomic<Clock::rep> lastData_{0};
   std::thread thread_;
 };

@@ -54,6 +54,7 @@ HttpSourceOptions SourceOptions(const UrlOptions& options) {
   o.extraCaFile = options.extraCaFile;
   o.reconnectWaits = options.reconnectWaits;
   o.firstAudioTimeout = options.firstAudioTimeout;
+  o.silenceLimit = options.silenceLimit;
   return o;
 }
 
@@ -81,6 +82,18 @@ bool UrlDecoder::waitUntilPlayable() {
   return true;
 }
 
+UrlDecoder::Progress UrlDecoder::progress() const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  if (playable_) {
+    const Clock::time_point since{Clock::duration{playableAt_.load()}};
+    return firstBlockDone_ || failed_ || now - since >= kFirstBlockWait ? Progress::Ready
+                                                                        : Progress::Connecting;
+  }
+  if (failed_ || now - created_ >= kOpenBackstop) return Progress::Failed;
+  return Progress::Connecting;
+}
+
 void UrlDecoder::markFailed() {
   std::lock_guard lock(stateMutex_);
   failed_ = true;
@@ -96,23 +109,36 @@ void UrlDecoder::markFirstBlockDone() {
 SourceFormat UrlDecoder::format() const { return pcm_.format(); }
 
 ReadResult UrlDecoder::read(float* out, std::size_t maxFrames) {
-  ReadResult result = pcm_.pop(out, maxFrames);
+  const ReadResult result = pcm_.pop(out, maxFrames);
   const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  lastRead_ = now;
+  const auto previousRead = lastRead_.exchange(now);
   if (result.frames > 0 || result.ended) {
     emptySince_ = 0;
+    silentSince_ = 0;
     return result;
   }
-  if (emptySince_ == 0) emptySince_ = now;
-  if (reconnecting_ && segment_ >= resumeSegment_) {
-    // Everything received before the drop has been played: the gap until
-    // the station is back plays as silence. The stream goes on, and so does
-    // its clock.
-    const SourceFormat format = pcm_.format();
-    std::fill_n(out, maxFrames * static_cast<std::size_t>(std::max(format.channels, 0)), 0.0f);
-    result.frames = format.channels > 0 ? maxFrames : 0;
+  // Nothing to give, also while a dropped station is called again: no
+  // silence is made up, so the clock stands while nothing is heard. A
+  // player that stopped asking (paused) starts counting afresh.
+  const auto stillAsking =
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(kStillAsking).count();
+  if (now - previousRead > stillAsking) {
+    emptySince_ = now;
+    silentSince_ = now;
   }
+  if (emptySince_ == 0) emptySince_ = now;
+  if (silentSince_ == 0) silentSince_ = now;
   return result;
+}
+
+std::chrono::steady_clock::duration UrlDecoder::silentFor() const {
+  using Clock = std::chrono::steady_clock;
+  const Clock::rep since = silentSince_;
+  if (since == 0) return Clock::duration::zero();
+  const Clock::time_point now = Clock::now();
+  if (now - Clock::time_point(Clock::duration(lastRead_.load())) > kStillAsking)
+    return Clock::duration::zero();
+  return now - Clock::time_point(Clock::duration(since));
 }
 
 std::chrono::steady_clock::duration UrlDecoder::starvedFor() const {
@@ -223,6 +249,7 @@ bool UrlDecoder::deliver(SourceFormat format, const float* samples, std::size_t 
   }
   if (!playable_) {
     std::lock_guard lock(stateMutex_);
+    playableAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
     playable_ = true;
     stateChanged_.notify_all();
   }

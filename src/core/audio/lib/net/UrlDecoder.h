@@ -11,7 +11,8 @@
 // bytes of each connection are a segment of `bytes_` that the decoder thread
 // decodes with a fresh codec (a new connection starts mid-stream, or with new
 // Ogg headers, and its ICY metadata counts from its own first byte). While
-// the stream waits for the new connection, read() gives silence.
+// the stream waits for the new connection, read() gives nothing, so that its
+// clock stands while nothing is heard.
 
 #include <atomic>
 #include <chrono>
@@ -42,6 +43,10 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   // Waits until the first audio is decoded (true) or the stream failed; with
   // in-band metadata also, briefly, for the first metadata block.
   bool waitUntilPlayable();
+  // Where the open stands now, without waiting: Ready once waitUntilPlayable()
+  // would have returned true, Failed once it would have returned false.
+  enum class Progress { Connecting, Ready, Failed };
+  Progress progress() const;
 
   SourceFormat format() const override;
   ReadResult read(float* out, std::size_t maxFrames) override;
@@ -56,6 +61,7 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   bool audioStarted() const override { return playable_ && !reconnecting_; }
   Lost onConnectionLost() override;
   std::chrono::steady_clock::duration starvedFor() const override;
+  std::chrono::steady_clock::duration silentFor() const override;
   void onFinished() override;
   // PcmSink, on the stream's decoder thread.
   bool deliver(SourceFormat format, const float* samples, std::size_t frames,
@@ -98,6 +104,11 @@ class UrlDecoder final : public Decoder, private HttpSink, private PcmSink {
   // row that found nothing (0: the last read found frames).
   std::atomic<std::chrono::steady_clock::rep> lastRead_{0};
   std::atomic<std::chrono::steady_clock::rep> emptySince_{0};
+  // The first of the reads in a row that found nothing since the last audio
+  // read, whatever connection brought it (0: the last read found frames).
+  std::atomic<std::chrono::steady_clock::rep> silentSince_{0};
+  const std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();
+  std::atomic<std::chrono::steady_clock::rep> playableAt_{0};
   std::mutex stateMutex_;
   std::condition_variable stateChanged_;
 
