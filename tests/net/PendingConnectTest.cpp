@@ -18,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio/lib/CreateAudioLibrary.h"
 #include "net/Fixtures.h"
@@ -304,6 +306,72 @@ TEST_F(PendingConnect, StationThatHangsMidStreamStopsWithinTenSeconds) {
   std::printf("last audio at %d ms, then %lld ms to the stop\n", last,
               static_cast<long long>(silentMs));
   EXPECT_LT(longestTickGap, kAnswerMs) << "at " << longestTickAt << " ms";
+}
+
+// Addresses added beside the one that plays are titled over connections of
+// their own, off the GUI thread: adding them answers at once, each row
+// reads "Unknown Host" until its title comes, a title lands on its entry
+// after the rows above it have moved, and quitting with titles still
+// pending closes their connections without waiting on the servers.
+TEST_F(PendingConnect, OtherAddressesAddedAreTitledOffTheGuiThread) {
+  HungServer hung(NeverAnswers);
+  const std::string body = nettest::WithIcyMetadata(
+      nettest::Mp3Sine(), 16000,
+      [](std::size_t i) -> std::string { return i == 0 ? "StreamTitle='Alpha';" : ""; });
+  // Answers after a second, so that the rows can move before its title comes.
+  LoopbackServer good([&](Connection& c) {
+    if (c.readRequest().empty() || !c.pause(1s)) return;
+    c.send(
+        "ICY 200 OK\r\nicy-name:Good Radio\r\nicy-url:http://good.example\r\n"
+        "Content-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n");
+    c.send(body);
+    c.waitForClose();
+  });
+  const std::string goodTitle = "Good Radio http://good.example - Alpha";
+  const std::vector<std::string> names = {
+      hung.server.url("/played"), hung.server.url("/a"), hung.server.url("/b"), good.url("/x"),
+      hung.server.url("/c"),      good.url("/y"),
+  };
+  Timed("AddDropped", [&] { player->AddDropped(names); });
+  ASSERT_EQ(player->Count(), 6);
+  EXPECT_TRUE(player->Connecting());
+  EXPECT_TRUE(player->TitlesPending());
+  const auto title = [&](int i) { return player->Playlist().GetEntryTitle(i); };
+  for (int i = 1; i < 6; ++i) EXPECT_EQ(title(i), "Unknown Host") << i;
+
+  // Once every address is being called, "/a" goes: "/x" is now row 2 and
+  // "/y" row 4.
+  ASSERT_TRUE(Serve([&] { return hung.server.connections() == 4; }, 2000));
+  Timed("RemoveEntry", [&] { player->RemoveEntry(1); });
+  std::vector<int> retitled;
+  player->SetEntryRetitledHandler([&](int index) { retitled.push_back(index); });
+  EXPECT_TRUE(Serve([&] { return title(2) == goodTitle && title(4) == goodTitle; }, 6000))
+      << title(2) << " / " << title(4);
+  std::sort(retitled.begin(), retitled.end());
+  EXPECT_EQ(retitled, (std::vector<int>{2, 4}));
+  EXPECT_EQ(player->Playlist().GetEntryFileName(2), names[3]);
+  EXPECT_EQ(title(1), "Unknown Host");  // "/b" and "/c" still wait
+  EXPECT_EQ(title(3), "Unknown Host");
+  EXPECT_TRUE(player->TitlesPending());
+  EXPECT_LT(longestTickGap, kAnswerMs) << "at " << longestTickAt << " ms";
+  // One connection each: the played one, "/a" (closed when its row went),
+  // "/b", "/c"; the good station saw one per address.
+  EXPECT_EQ(hung.server.connections(), 4);
+  EXPECT_EQ(good.connections(), 2);
+
+  QElapsedTimer quitting;
+  quitting.start();
+  player.reset();
+  const qint64 playerGone = quitting.elapsed();
+  library.reset();
+  const qint64 libraryGone = quitting.elapsed();
+  std::printf("quit with titles pending: player %lld ms, library %lld ms\n",
+              static_cast<long long>(playerGone), static_cast<long long>(libraryGone));
+  EXPECT_LT(playerGone, kAnswerMs);
+  EXPECT_LT(libraryGone, 1000);
+  // Every hung connection was closed by the client.
+  for (int i = 0; i < 200 && hung.closed < 4; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_EQ(hung.closed.load(), 4);
 }
 
 }  // namespace

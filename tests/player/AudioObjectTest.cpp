@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -11,6 +13,7 @@
 
 #include "fakes/FakeAudioLibrary.h"
 #include "player/AudioObject.h"
+#include "text/AsciiText.h"
 
 namespace tonaro {
 namespace {
@@ -82,6 +85,24 @@ class AudioObjectTest : public ::testing::Test {
     std::vector<std::string> names;
     for (int i = 0; i < n; ++i) names.push_back("s" + std::to_string(i) + ".mp3");
     player_->LoadList(PlsList("fill.pls", names), false);
+  }
+
+  // The open stream of Url that the player's title fetch made; 0 when none.
+  AudioHandle OpenUrlHandle(const std::string& url) const {
+    for (AudioHandle h = 1; h <= lib_.LastChannel(); ++h) {
+      const fakes::FakeChannel* channel = lib_.Find(h);
+      if (channel != nullptr && channel->name == url && lib_.IsOpen(h)) return h;
+    }
+    return 0;
+  }
+
+  // Lets the player's timers run.
+  static void RunEventsFor(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
   }
 
   std::string Entry(int index) const { return player_->Playlist().GetEntryFileName(index); }
@@ -191,6 +212,104 @@ TEST_F(AudioObjectTest, AddressOpenedInTheBackgroundTakesItsTitleOnceConnected) 
     EXPECT_EQ(player_->Playlist().GetEntryTitle(0), c.title);
     EXPECT_EQ(retitled, std::vector<int>{0});
   }
+}
+
+// The other addresses added with the one that plays are titled over
+// connections of their own, in the background: each row reads "Unknown
+// Host" until its title comes, and the title lands on its entry wherever
+// that has moved; a removed entry or a cleared list gets none, and its
+// connection is closed.
+TEST_F(AudioObjectTest, OtherAddressesAddedAreTitledInTheBackground) {
+  struct Case {
+    const char* name;
+    std::function<void(TAudioObject&)> meanwhile;
+    std::vector<std::string> titles;  // of every row once the connections ended
+    std::vector<int> retitled;
+  };
+  const std::string b = "http://127.0.0.1:9/b.mp3";
+  const std::string c = "http://127.0.0.1:9/c.mp3";
+  const std::string song = Song("song.mp3");
+  const std::string bTitle = "Radio B http://b.example - Song B";
+  const std::string cTitle = "Radio C http://c.example - Song C";
+  const Case cases[] = {
+      {"nothing", [](TAudioObject&) {}, {"song", bTitle, cTitle}, {1, 2}},
+      {"the row above removed",
+       [](TAudioObject& p) { p.RemoveEntry(0); },
+       {bTitle, cTitle},
+       {0, 1}},
+      {"its own row removed", [](TAudioObject& p) { p.RemoveEntry(1); }, {"song", cTitle}, {1}},
+      {"the row below removed", [](TAudioObject& p) { p.RemoveEntry(2); }, {"song", bTitle}, {1}},
+      {"the list cleared and refilled",
+       [&](TAudioObject& p) {
+         p.ClearPlaylist();
+         p.AddFiles({Song("x.mp3"), Song("y.mp3"), Song("z.mp3")});
+       },
+       {"x", "y", "z"},
+       {}},
+      {"the list replaced",
+       [&](TAudioObject& p) {
+         p.LoadList(PlsList("new.pls", {"p.mp3", "q.mp3", "r.mp3"}), true);
+       },
+       {"p.mp3", "q.mp3", "r.mp3"},
+       {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const auto station = [](const std::string& name, const std::string& tune) {
+      fakes::FakeSource s;
+      s.connectsLater = true;
+      const std::string head = "ICY 200 OK\nicy-name:Radio " + name + "\nicy-url:http://" +
+                               ascii::Lower(name) + ".example\n\n";
+      s.headers = head;
+      for (char& ch : *s.headers) ch = ch == '\n' ? '\0' : ch;
+      s.metadata = "StreamTitle='" + tune + "';";
+      return s;
+    };
+    lib_.AddUrl(b, station("B", "Song B"));
+    lib_.AddUrl(c, station("C", "Song C"));
+    player_->ClearPlaylist();
+    std::vector<int> retitled;
+    player_->SetEntryRetitledHandler([&](int index) { retitled.push_back(index); });
+
+    player_->AddDropped({song, b, c});
+    ASSERT_EQ(player_->Count(), 3);
+    EXPECT_EQ(player_->FileName, song);
+    EXPECT_EQ(player_->Playlist().GetEntryTitle(1), "Unknown Host");
+    EXPECT_EQ(player_->Playlist().GetEntryTitle(2), "Unknown Host");
+    EXPECT_TRUE(player_->TitlesPending());
+    const AudioHandle bHandle = OpenUrlHandle(b);
+    const AudioHandle cHandle = OpenUrlHandle(c);
+    ASSERT_NE(bHandle, 0u);
+    ASSERT_NE(cHandle, 0u);
+
+    k.meanwhile(*player_);
+    lib_.FinishConnect(bHandle, true);
+    lib_.FinishConnect(cHandle, true);
+    RunEventsFor(200);
+
+    std::vector<std::string> titles;
+    for (int i = 0; i < player_->Count(); ++i)
+      titles.push_back(player_->Playlist().GetEntryTitle(i));
+    EXPECT_EQ(titles, k.titles);
+    EXPECT_EQ(retitled, k.retitled);
+    EXPECT_FALSE(player_->TitlesPending());
+    // Every title connection is closed, whether its title was used or not.
+    EXPECT_FALSE(lib_.IsOpen(bHandle));
+    EXPECT_FALSE(lib_.IsOpen(cHandle));
+  }
+}
+
+// An address that cannot be opened, or connects at once, is titled at once.
+TEST_F(AudioObjectTest, OtherAddressesKnownAtOnceAreTitledAtOnce) {
+  const std::string quick = "http://127.0.0.1:9/quick.mp3";
+  fakes::FakeSource s;
+  s.headers = std::string("ICY 200 OK\0icy-name:Quick\0\0", 27);
+  lib_.AddUrl(quick, s);
+  player_->AddDropped({Song("song.mp3"), quick, "http://127.0.0.1:9/nowhere.mp3"});
+  ASSERT_EQ(player_->Count(), 3);
+  EXPECT_EQ(player_->Playlist().GetEntryTitle(1), "Quick  - ");
+  EXPECT_EQ(player_->Playlist().GetEntryTitle(2), "Unknown Host");
+  EXPECT_FALSE(player_->TitlesPending());
 }
 
 TEST_F(AudioObjectTest, AddFilesAppendsFilesAndListsAndPlaysTheFirstAdded) {

@@ -620,5 +620,34 @@ TEST_F(FormListCommandsTest, EveryWayInFromThePaneWakesTheSleepingDisplay) {
   }
 }
 
+// An address added beside what plays shows "Unknown Host" at once; its row
+// takes the station's title once its background connection has ended, even
+// after a row above it was removed meanwhile.
+TEST_F(FormListCommandsTest, AnAddedAddressRowTakesItsTitleWhenItComes) {
+  ui::TFormPlayer& form = Shown();
+  const std::string url = "http://127.0.0.1:9/station.mp3";
+  fakes::FakeSource station;
+  station.connectsLater = true;
+  station.headers = std::string("ICY 200 OK\0icy-name:Radio\0\0", 27);
+  lib_.AddUrl(url, station);
+  dialogs_.Answer({Song("a.mp3"), Song("b.mp3"), QString::fromStdString(url)});
+  QTest::mouseClick(form.btnOtvori, Qt::LeftButton);
+  EXPECT_EQ(Rows(), QStringList({"a", "b", "Unknown Host"}));
+  EXPECT_EQ(Playing(), Path("a.mp3").toStdString());
+
+  SelectRow(1);
+  form.Ukloninumeru1->trigger();
+  EXPECT_EQ(Rows(), QStringList({"a", "Unknown Host"}));
+  AudioHandle handle = 0;
+  for (AudioHandle h = 1; h <= lib_.LastChannel(); ++h) {
+    const fakes::FakeChannel* channel = lib_.Find(h);
+    if (channel != nullptr && channel->name == url) handle = h;
+  }
+  ASSERT_NE(handle, 0u);
+  lib_.FinishConnect(handle, true);
+  QTRY_COMPARE(Rows(), QStringList({"a", "Radio  - "}));
+  EXPECT_FALSE(lib_.IsOpen(handle));
+}
+
 }  // namespace
 }  // namespace tonaro::test

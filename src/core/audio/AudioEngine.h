@@ -170,6 +170,19 @@ class TAudioEngine {
   std::function<void()> trackEndHandler_;
 };
 
+// The title of an address whose station says nothing of itself, or which
+// could not be reached (or not yet).
+inline constexpr const char* kUnknownHostTitle = "Unknown Host";
+
+// The station name, station URL and song of the stream `handle` (a connected
+// one), as GetStreamTags reads them. Outputs whose source is missing keep
+// their value.
+void ReadStreamTags(AudioLibrary& library, AudioHandle handle, std::string& Name,
+                    std::string& StationUrl, std::string& StreamTitle);
+// "name url - song", or kUnknownHostTitle without a station name.
+std::string StreamDisplayTitle(const std::string& Name, const std::string& StationUrl,
+                               const std::string& StreamTitle);
+
 // The filter pairs of the formats that came after the streams and trackers
 // (FLAC, Opus, Ogg audio; then AAC and M4A), description and pattern each,
 // for the open dialog to offer after its other pairs. GetFilter's first pair

@@ -16,8 +16,7 @@ std::string TAudioEngine::GetTitle(const std::string& Source) {
   std::string stationUrl;
   std::string streamTitle;
   GetStreamTags(Source == FileName ? std::string() : Source, name, stationUrl, streamTitle);
-  if (name.empty()) return "Unknown Host";
-  return name + " " + stationUrl + " - " + streamTitle;
+  return StreamDisplayTitle(name, stationUrl, streamTitle);
 }
 
 void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name, std::string& StationUrl,
@@ -30,12 +29,17 @@ void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name, std:
     handle = temporary;
   }
   if (handle == 0) return;
+  ReadStreamTags(library_, handle, Name, StationUrl, StreamTitle);
+  if (temporary != 0) library_.StreamFree(temporary);
+}
 
+void ReadStreamTags(AudioLibrary& library, AudioHandle handle, std::string& Name,
+                    std::string& StationUrl, std::string& StreamTitle) {
   std::vector<std::string> lines;
-  if (const auto headers = library_.StreamGetTags(handle, tagtype::HttpHeaders)) {
+  if (const auto headers = library.StreamGetTags(handle, tagtype::HttpHeaders)) {
     lines = HeaderLines(*headers);
   }
-  const auto metadata = library_.StreamGetTags(handle, tagtype::IcyMetadata);
+  const auto metadata = library.StreamGetTags(handle, tagtype::IcyMetadata);
   // The metadata is one NUL-terminated text.
   const std::string songLine = metadata ? std::string(metadata->c_str()) : std::string();
 
@@ -44,8 +48,12 @@ void TAudioEngine::GetStreamTags(const std::string& Url, std::string& Name, std:
   if (const int i = FindTagLine(lines, "icy-name"); i >= 0) Name = TagValue(lines[i]);
   if (const int i = FindTagLine(lines, "icy-url"); i >= 0) StationUrl = TagValue(lines[i]);
   if (HasSongTitle(songLine)) StreamTitle = SongTitle(songLine);
+}
 
-  if (temporary != 0) library_.StreamFree(temporary);
+std::string StreamDisplayTitle(const std::string& Name, const std::string& StationUrl,
+                               const std::string& StreamTitle) {
+  if (Name.empty()) return kUnknownHostTitle;
+  return Name + " " + StationUrl + " - " + StreamTitle;
 }
 
 }  // namespace tonaro

@@ -1,5 +1,7 @@
 #include "player/AudioObject.h"
 
+#include <algorithm>
+
 #include "platform/PathStyle.h"
 #include "text/AsciiText.h"
 
@@ -8,6 +10,14 @@ namespace tonaro {
 namespace {
 
 enum class ListKind { None, Pls, M3u };
+
+// Whether GetTitle reads Name's title from stream tags: it begins with
+// "http:", "https:" or "ftp:" once trimmed (any letter case).
+bool TitledFromTags(const std::string& Name) {
+  const std::string t = ascii::Upper(ascii::Trim(Name));
+  return ascii::StartsWith(t, "HTTP:") || ascii::StartsWith(t, "HTTPS:") ||
+         ascii::StartsWith(t, "FTP:");
+}
 
 ListKind ListKindOf(const std::string& name) {
   const std::string ext = ascii::Upper(platform::ExtensionOf(name));
@@ -23,9 +33,14 @@ bool IsListFileName(const std::string& Name) { return ListKindOf(Name) != ListKi
 TAudioObject::TAudioObject(AudioLibrary& library, WindowHandle windowHandle, DeviceOpening opening)
     : TAudioEngine(library, windowHandle, opening) {
   SetConnectEndHandler([this] { TitleAfterConnect(); });
+  titleFetcher_ = std::make_unique<TitleFetcher>(
+      library,
+      [this](TitleFetcher::Key key, const std::string& title) { TitleFetched(key, title); });
 }
 
-TAudioObject::~TAudioObject() = default;
+// The fetcher goes first: it closes its pending connections while the
+// library is still there.
+TAudioObject::~TAudioObject() { titleFetcher_.reset(); }
 
 void TAudioObject::OpenArgument(const std::string& Argument) {
   if (IsPlayableFile(Argument)) {
@@ -65,7 +80,7 @@ void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyA
         firstTitleLater = true;
         continue;
       }
-      FPlaylist.Add(name, GetTitle(name));
+      AddTitledEntry(name);
     } else {
       ReadListFile(name, false);
     }
@@ -84,7 +99,46 @@ void TAudioObject::AddNames(const std::vector<std::string>& FileNames, bool anyA
   }
 }
 
+void TAudioObject::AddTitledEntry(const std::string& Name) {
+  // A file's title is its name, and the playing address's comes from its
+  // own channel: neither waits on anything.
+  if (!TitledFromTags(Name) || Name == FileName) {
+    FPlaylist.Add(Name, GetTitle(Name));
+    return;
+  }
+  // Any other address is read over a connection of its own, in the
+  // background; the row reads "Unknown Host" until its title comes.
+  OpenDeviceIfPending();
+  const int index = Count();
+  FPlaylist.Add(Name, kUnknownHostTitle);
+  const TitleFetcher::Key key = ++lastTitleKey_;
+  if (auto title = titleFetcher_->Fetch(key, Name)) {
+    FPlaylist.SetEntryTitle(index, *title);
+    return;
+  }
+  pendingTitles_.push_back({key, index});
+}
+
+void TAudioObject::TitleFetched(TitleFetcher::Key key, const std::string& title) {
+  const auto it = std::find_if(pendingTitles_.begin(), pendingTitles_.end(),
+                               [key](const PendingTitle& p) { return p.key == key; });
+  if (it == pendingTitles_.end()) return;
+  const int index = it->index;
+  pendingTitles_.erase(it);
+  FPlaylist.SetEntryTitle(index, title);
+  if (entryRetitledHandler_) entryRetitledHandler_(index);
+}
+
+void TAudioObject::DropPendingTitles() {
+  titleFetcher_->CancelAll();
+  pendingTitles_.clear();
+  FTitleAfterConnect = -1;
+}
+
+bool TAudioObject::TitlesPending() const { return !pendingTitles_.empty(); }
+
 void TAudioObject::LoadList(const std::string& FileName, bool Clear) {
+  if (Clear) DropPendingTitles();
   if (ReadListFile(FileName, Clear) && Clear) {
     // The old index means nothing in the new list.
     FCurrentIndex = -1;
@@ -147,9 +201,25 @@ void TAudioObject::PlayCurrent() { PlayFile(FPlaylist.GetEntryFileName(FCurrentI
 void TAudioObject::RemoveEntry(int Index) {
   if (!FPlaylist.Delete(Index)) return;
   if (Index <= FCurrentIndex) --FCurrentIndex;
+  // Titles still to come follow their entries; the removed one's is dropped.
+  for (auto it = pendingTitles_.begin(); it != pendingTitles_.end();) {
+    if (it->index == Index) {
+      titleFetcher_->Cancel(it->key);
+      it = pendingTitles_.erase(it);
+      continue;
+    }
+    if (it->index > Index) --it->index;
+    ++it;
+  }
+  if (FTitleAfterConnect == Index) {
+    FTitleAfterConnect = -1;
+  } else if (FTitleAfterConnect > Index) {
+    --FTitleAfterConnect;
+  }
 }
 
 void TAudioObject::ClearPlaylist() {
+  DropPendingTitles();
   FPlaylist.Clear();
   FCurrentIndex = -1;
 }

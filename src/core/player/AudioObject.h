@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/AudioEngine.h"
+#include "player/TitleFetcher.h"
 #include "playlist/PlayListClass.h"
 
 namespace tonaro {
@@ -70,10 +72,15 @@ class TAudioObject : public TAudioEngine {
   std::string GetFilter() const override;
 
   // Called with an entry's index when its title has changed: an address
-  // opened and added at once gets the title of its stream when connected.
+  // opened and added at once gets the title of its stream when connected,
+  // and any other address added gets its title once its own background
+  // connection has ended (the row reads "Unknown Host" until then).
   void SetEntryRetitledHandler(std::function<void(int)> Handler) {
     entryRetitledHandler_ = std::move(Handler);
   }
+
+  // Titles of added addresses are still being read.
+  bool TitlesPending() const;
 
   int CurrentIndex() const { return FCurrentIndex; }
   const TPlaylist& Playlist() const { return FPlaylist; }
@@ -84,6 +91,12 @@ class TAudioObject : public TAudioEngine {
   bool ReadListFile(const std::string& FileName, bool Clear);
   void AddNames(const std::vector<std::string>& FileNames, bool anyAddress);
   void PlayCurrent();
+  // Appends Name with its title; an address other than the playing one is
+  // titled in the background.
+  void AddTitledEntry(const std::string& Name);
+  void TitleFetched(TitleFetcher::Key key, const std::string& title);
+  // A cleared or replaced list: no title still to come belongs to it.
+  void DropPendingTitles();
   // The connection of the stream that OpenArgument started has ended.
   void TitleAfterConnect();
 
@@ -92,6 +105,15 @@ class TAudioObject : public TAudioEngine {
   // The entry whose title waits for its stream's connection; -1: none.
   int FTitleAfterConnect = -1;
   std::function<void(int)> entryRetitledHandler_;
+  // Titles being read in the background, each with its entry's current
+  // index (kept up to date as entries above it are removed).
+  struct PendingTitle {
+    TitleFetcher::Key key;
+    int index;
+  };
+  std::vector<PendingTitle> pendingTitles_;
+  TitleFetcher::Key lastTitleKey_ = 0;
+  std::unique_ptr<TitleFetcher> titleFetcher_;
 };
 
 // True when the extension of Name (ASCII letters without case) is ".PLS" or
