@@ -177,140 +177,193 @@ Heard Listen(Decoder& decoder, double timeoutSeconds,
 const std::string kIcyHead16000 =
     "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n";
 
-// The first connection ends in the middle of an audio run; the second counts
-// its metadata from its own first byte, at another interval, and starts in
-// the middle of an MPEG frame. While the station is away the stream plays
-// silence and keeps its headers and title; then both come from the new one.
-TEST(Reconnect, MpegStationThatDropsComesBackWithItsMetadataInStep) {
-  const std::string& mp3 = nettest::Mp3Sine();
-  constexpr std::size_t kFirstAudio = 49972;  // three runs and part of a fourth
-  const std::string first = nettest::WithIcyMetadata(
-      mp3.substr(0, kFirstAudio), 16000,
-      [](std::size_t i) { return i == 0 ? "StreamTitle='Alpha';"s : ""s; });
-  constexpr std::size_t kSecondAudio = 80000;
-  const std::string second =
-      nettest::WithIcyMetadata(mp3.substr(100001, kSecondAudio), 12000,
-                               [](std::size_t i) { return i == 0 ? "StreamTitle='Beta';"s : ""s; });
+// A station that drops in the middle of its stream and, once the listener
+// hears silence, answers the next connection with a stream of its own: cut in
+// the middle of a frame or page, with other headers (another metadata
+// interval, another format). Both stretches play with silence between them;
+// while the station is away the stream keeps its headers and title, then both
+// come from the new connection. The later connections are refused.
+struct DropScript {
+  std::string firstHead, first;                   // what the first connection sends before it drops
+  std::string secondHead, second;                 // what the connection after the drop sends
+  const char* firstSong = nullptr;                // from ICY metadata on open; nullptr: not checked
+  double firstFromFrames = 0, firstToFrames = 0;  // the first stretch's frames lie between these
+  double secondFrames = 0, secondSlack = 0;
+  const char* lastSong = nullptr;
+  std::vector<std::string> headersWhileAway = {};  // header lines kept, each with its '\0'
+  std::vector<std::string> headersAfter = {};
+  int lastRate = 0, lastChannels = 0;  // the format at the end; 0: not checked
+};
+
+struct DropCase {
+  const char* name;
+  DropScript (*script)();
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
+
+// Both stretches within `slack` frames of what their bytes make.
+DropScript NearFrames(DropScript s, double firstFrames, double secondFrames, double slack) {
+  s.firstFromFrames = firstFrames - slack;
+  s.firstToFrames = firstFrames + slack;
+  s.secondFrames = secondFrames;
+  s.secondSlack = slack;
+  return s;
+}
+
+// A 4 s Ogg sine at `rate` cut three fifths in, in the middle of a page, then
+// a chained stream: more than a second of the first is heard, not all of it.
+DropScript CutOggBackChained(const std::string& head, const std::string& sine,
+                             const std::string& chained, double rate) {
+  return {.firstHead = head,
+          .first = sine.substr(0, sine.size() * 3 / 5),
+          .secondHead = head,
+          .second = chained,
+          .firstFromFrames = rate,
+          .firstToFrames = 4 * rate};
+}
+
+const DropCase kDrops[] = {
+    // The first connection ends in the middle of an audio run; the second
+    // counts its metadata from its own first byte, at another interval, and
+    // starts in the middle of an MPEG frame. Every frame of both connections
+    // decodes (the cut last frame of the first and the cut first one of the
+    // second aside): no metadata byte was taken for audio, no audio byte for
+    // metadata.
+    {"MpegWithItsMetadataInStep",
+     [] {
+       const std::string& mp3 = nettest::Mp3Sine();
+       constexpr std::size_t kFirstAudio = 49972;  // three runs and part of a fourth
+       constexpr std::size_t kSecondAudio = 80000;
+       DropScript s{
+           .firstHead = kIcyHead16000,
+           .first = nettest::WithIcyMetadata(
+               mp3.substr(0, kFirstAudio), 16000,
+               [](std::size_t i) { return i == 0 ? "StreamTitle='Alpha';"s : ""s; }),
+           .secondHead =
+               "ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n"
+               "icy-metaint:12000\r\n\r\n",
+           .second = nettest::WithIcyMetadata(
+               mp3.substr(100001, kSecondAudio), 12000,
+               [](std::size_t i) { return i == 0 ? "StreamTitle='Beta';"s : ""s; }),
+           .firstSong = "StreamTitle='Alpha';",
+           .lastSong = "StreamTitle='Beta';",
+           .headersWhileAway = {"icy-name:Drop Radio\0"s, "icy-metaint:16000\0"s},
+           .headersAfter = {"icy-metaint:12000\0"s},
+       };
+       return NearFrames(std::move(s), kFirstAudio / kMpegBytesPerFrame,
+                         kSecondAudio / kMpegBytesPerFrame, 4000);
+     }},
+    // An Ogg stream cut in the middle of a page comes back as a new stream
+    // with its own headers (here a chained one that changes format and song).
+    {"OggWithNewHeaders",
+     [] {
+       DropScript s = CutOggBackChained("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n",
+                                        nettest::OggSine(), nettest::ChainedOgg(), 44100);
+       s.secondFrames = 2 * 44100 + 2 * 22050;
+       s.secondSlack = 2000;
+       s.lastSong = "StreamTitle='Second's Song';";
+       s.lastRate = 22050;
+       s.lastChannels = 1;
+       return s;
+     }},
+    // The same for Ogg Opus: cut mid-page, back as a chained stream whose
+    // songs the comments name.
+    {"OpusNamingItsSong",
+     [] {
+       DropScript s = CutOggBackChained("HTTP/1.0 200 OK\r\nContent-Type: audio/ogg\r\n\r\n",
+                                        nettest::OpusSine(), nettest::ChainedOpus(), 48000);
+       s.secondFrames = 4 * 48000;
+       s.secondSlack = 2000;
+       s.lastSong = "StreamTitle='Opus Two';";
+       s.lastChannels = 1;
+       return s;
+     }},
+    // An AAC station cut in the middle of a frame comes back joined in the
+    // middle of another, with its metadata counted afresh.
+    {"AacWithItsTitle",
+     [] {
+       const std::string& aac = nettest::AacSine();
+       const std::size_t firstAudio = aac.size() * 3 / 5 + 101;
+       const std::size_t secondFrom = aac.size() / 4 + 57;
+       const std::size_t secondAudio = aac.size() - secondFrom;
+       const double framesPerByte =
+           (nettest::kAacSeconds * 44100 + 2048) / static_cast<double>(aac.size());
+       DropScript s{
+           .firstHead = "ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:8000\r\n\r\n",
+           .first = nettest::WithIcyMetadata(
+               aac.substr(0, firstAudio), 8000,
+               [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Alpha';"s : ""s; }),
+           .secondHead = "ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:6000\r\n\r\n",
+           .second = nettest::WithIcyMetadata(
+               aac.substr(secondFrom), 6000,
+               [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Beta';"s : ""s; }),
+           .firstSong = "StreamTitle='AAC Alpha';",
+           .lastSong = "StreamTitle='AAC Beta';",
+           .headersWhileAway = {"icy-metaint:8000\0"s},
+           .headersAfter = {"icy-metaint:6000\0"s},
+       };
+       return NearFrames(std::move(s), firstAudio * framesPerByte, secondAudio * framesPerByte,
+                         3000);
+     }},
+};
+
+class StationThatDrops : public ::testing::TestWithParam<DropCase> {};
+
+TEST_P(StationThatDrops, ComesBackWithItsOwnHeadersAndSong) {
+  const DropScript s = GetParam().script();
+  auto expectHeaders = [](const Decoder& decoder, const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    const std::optional<std::string> headers = decoder.tags(4);
+    ASSERT_TRUE(headers.has_value());
+    for (const std::string& line : lines) {
+      EXPECT_NE(headers->find(line), std::string::npos) << line;
+    }
+  };
   Gate gate;
-  ScriptedStation station(
-      {Send(kIcyHead16000, first),
-       gate.hold(Send("ICY 200 OK\r\nicy-name:Drop Radio\r\nContent-Type: audio/mpeg\r\n"
-                      "icy-metaint:12000\r\n\r\n",
-                      second))});
+  ScriptedStation station({Send(s.firstHead, s.first), gate.hold(Send(s.secondHead, s.second))});
   auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
   ASSERT_NE(decoder, nullptr);
-  ASSERT_EQ(decoder->tags(5), "StreamTitle='Alpha';");
+  if (s.firstSong != nullptr) {
+    ASSERT_EQ(decoder->tags(5), s.firstSong);
+  }
 
   bool checkedGap = false;
   const Heard heard = Listen(*decoder, 20.0, [&] {
     checkedGap = true;
-    EXPECT_EQ(decoder->tags(5), "StreamTitle='Alpha';");
-    const std::optional<std::string> headers = decoder->tags(4);
-    ASSERT_TRUE(headers.has_value());
-    EXPECT_NE(headers->find("icy-name:Drop Radio\0"s), std::string::npos);
-    EXPECT_NE(headers->find("icy-metaint:16000\0"s), std::string::npos);
+    if (s.firstSong != nullptr) {
+      EXPECT_EQ(decoder->tags(5), s.firstSong);
+    }
+    expectHeaders(*decoder, s.headersWhileAway);
     gate.open();
   });
   gate.open();
   EXPECT_TRUE(checkedGap);
-  EXPECT_TRUE(heard.ended);  // the later connections are refused
+  EXPECT_TRUE(heard.ended);
   ASSERT_EQ(heard.runs.size(), 2u);
-  // Every frame of both connections decodes (the cut last frame of the first
-  // and the cut first one of the second aside): no metadata byte was taken
-  // for audio, no audio byte for metadata.
-  EXPECT_NEAR(static_cast<double>(heard.runs[0]), kFirstAudio / kMpegBytesPerFrame, 4000);
-  EXPECT_NEAR(static_cast<double>(heard.runs[1]), kSecondAudio / kMpegBytesPerFrame, 4000);
+  EXPECT_GT(static_cast<double>(heard.runs[0]), s.firstFromFrames);
+  EXPECT_LT(static_cast<double>(heard.runs[0]), s.firstToFrames);
+  EXPECT_NEAR(static_cast<double>(heard.runs[1]), s.secondFrames, s.secondSlack);
   EXPECT_GT(heard.silentFrames, 0u);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Beta';");
-  const std::optional<std::string> headers = decoder->tags(4);
-  ASSERT_TRUE(headers.has_value());
-  EXPECT_NE(headers->find("icy-metaint:12000\0"s), std::string::npos);
+  EXPECT_EQ(decoder->tags(5), s.lastSong);
+  expectHeaders(*decoder, s.headersAfter);
+  ASSERT_FALSE(heard.formats.empty());
+  if (s.lastRate != 0) {
+    EXPECT_EQ(heard.formats.back().rate, s.lastRate);
+  }
+  if (s.lastChannels != 0) {
+    EXPECT_EQ(heard.formats.back().channels, s.lastChannels);
+  }
   EXPECT_EQ(station.connections(), 2 + 3);
 }
 
-// An Ogg stream cut in the middle of a page comes back as a new stream with
-// its own headers (here a chained one that changes format and song).
-TEST(Reconnect, OggStationThatDropsComesBackWithNewHeaders) {
-  const std::string& ogg = nettest::OggSine();
-  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n";
-  Gate gate;
-  ScriptedStation station({Send(head, ogg.substr(0, ogg.size() * 3 / 5)),
-                           gate.hold(Send(head, nettest::ChainedOgg()))});
-  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
-  ASSERT_NE(decoder, nullptr);
-  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
-  gate.open();
-  EXPECT_TRUE(heard.ended);
-  ASSERT_EQ(heard.runs.size(), 2u);
-  EXPECT_GT(heard.runs[0], 44100u);
-  EXPECT_LT(heard.runs[0], 4u * 44100);
-  EXPECT_NEAR(static_cast<double>(heard.runs[1]), 2 * 44100 + 2 * 22050, 2000);
-  ASSERT_FALSE(heard.formats.empty());
-  EXPECT_EQ(heard.formats.back().rate, 22050);
-  EXPECT_EQ(heard.formats.back().channels, 1);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
-}
-
-// The same for Ogg Opus: cut mid-page, back as a chained stream whose songs
-// the comments name.
-TEST(Reconnect, OpusStationThatDropsComesBackAndNamesItsSong) {
-  const std::string& opus = nettest::OpusSine();
-  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: audio/ogg\r\n\r\n";
-  Gate gate;
-  ScriptedStation station({Send(head, opus.substr(0, opus.size() * 3 / 5)),
-                           gate.hold(Send(head, nettest::ChainedOpus()))});
-  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
-  ASSERT_NE(decoder, nullptr);
-  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
-  gate.open();
-  EXPECT_TRUE(heard.ended);
-  ASSERT_EQ(heard.runs.size(), 2u);
-  EXPECT_GT(heard.runs[0], 48000u);
-  EXPECT_LT(heard.runs[0], 4u * 48000);
-  EXPECT_NEAR(static_cast<double>(heard.runs[1]), 4 * 48000, 2000);
-  ASSERT_FALSE(heard.formats.empty());
-  EXPECT_EQ(heard.formats.back().channels, 1);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Two';");
-}
+INSTANTIATE_TEST_SUITE_P(Codecs, StationThatDrops, ::testing::ValuesIn(kDrops),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // After a drop the new connection's audio is decoded only once what was
 // buffered from the old one has played. Its bytes flowing, the first-audio
 // deadline must not take it away meanwhile (here 1 s; the player still has
 // 3 s of the old connection to play).
-// An AAC station cut in the middle of a frame comes back joined in the
-// middle of another, with its metadata counted afresh: both stretches play,
-// silence between them, and the new title.
-TEST(Reconnect, AacStationThatDropsComesBackWithItsTitle) {
-  const std::string& aac = nettest::AacSine();
-  const std::size_t firstAudio = aac.size() * 3 / 5 + 101;
-  const std::size_t secondFrom = aac.size() / 4 + 57;
-  const std::size_t secondAudio = aac.size() - secondFrom;
-  const std::string first = nettest::WithIcyMetadata(
-      aac.substr(0, firstAudio), 8000,
-      [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Alpha';"s : ""s; });
-  const std::string second = nettest::WithIcyMetadata(
-      aac.substr(secondFrom), 6000,
-      [](std::size_t i) { return i == 0 ? "StreamTitle='AAC Beta';"s : ""s; });
-  Gate gate;
-  ScriptedStation station(
-      {Send("ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:8000\r\n\r\n", first),
-       gate.hold(
-           Send("ICY 200 OK\r\nContent-Type: audio/aacp\r\nicy-metaint:6000\r\n\r\n", second))});
-  auto decoder = OpenUrlDecoder(station.url(), QuickRetries(true));
-  ASSERT_NE(decoder, nullptr);
-  ASSERT_EQ(decoder->tags(5), "StreamTitle='AAC Alpha';");
-  const Heard heard = Listen(*decoder, 20.0, [&] { gate.open(); });
-  gate.open();
-  EXPECT_TRUE(heard.ended);
-  ASSERT_EQ(heard.runs.size(), 2u);
-  const double framesPerByte =
-      (nettest::kAacSeconds * 44100 + 2048) / static_cast<double>(aac.size());
-  EXPECT_NEAR(static_cast<double>(heard.runs[0]), firstAudio * framesPerByte, 3000);
-  EXPECT_NEAR(static_cast<double>(heard.runs[1]), secondAudio * framesPerByte, 3000);
-  EXPECT_GT(heard.silentFrames, 0u);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Beta';");
-}
-
 TEST(Reconnect, NewConnectionWaitsBehindTheOldBufferWithoutLosingIt) {
   const std::string& mp3 = nettest::Mp3Sine();
   const std::string head = "ICY 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -21,16 +22,21 @@ using nettest::LoopbackServer;
 
 constexpr double kMp3Frames = nettest::kMp3Seconds * 44100;
 
-// The answer a station sends: its header lines, then `body` in pieces.
+// What a station sends once asked: its header lines, then `body` in pieces.
+void Answer(Connection& c, const std::string& head, const std::string& body,
+            std::size_t piece = 65536, std::chrono::milliseconds gap = 0ms) {
+  if (!c.send(head)) return;
+  for (std::size_t pos = 0; pos < body.size(); pos += piece) {
+    if (!c.send(body.substr(pos, piece))) return;
+    if (gap > 0ms && !c.pause(gap)) return;
+  }
+}
+
 LoopbackServer::Handler Station(std::string head, std::string body, std::size_t piece = 65536,
                                 std::chrono::milliseconds gap = 0ms) {
   return [head = std::move(head), body = std::move(body), piece, gap](Connection& c) {
     if (c.readRequest().empty()) return;
-    if (!c.send(head)) return;
-    for (std::size_t pos = 0; pos < body.size(); pos += piece) {
-      if (!c.send(body.substr(pos, piece))) return;
-      if (gap > 0ms && !c.pause(gap)) return;
-    }
+    Answer(c, head, body, piece, gap);
   };
 }
 
@@ -48,56 +54,200 @@ UrlOptions WithMetadata() {
   return o;
 }
 
-TEST(UrlStream, IcyMpegStationPlaysWithHeadersAndTitleChanges) {
+// A station that plays one codec from its open to its end and names its songs,
+// in ICY metadata or in the stream's own comments. The open waits for the
+// first block, so that a stream opened only for its tags (a title probe) has
+// the first song. A second song named in ICY metadata comes far enough in that
+// it cannot be read before the open returns: the queues between server and
+// decoder are bounded.
+struct StationCase {
+  const char* name;
+  const char* head;
+  const std::string& (*audio)();
+  std::size_t metaInt = 0;        // with ICY metadata: its interval, and
+  std::size_t lastSongBlock = 0;  // the block that names the last song (the first names the first)
+  std::size_t piece = 65536;      // the body is sent in pieces of this size, `gap` apart
+  std::chrono::milliseconds gap = 0ms;
+  const char* path;
+  int rate = 0, channels = 0;  // on open; 0: not checked (a chained stream changes them)
+  const char* firstSong;
+  const char* lastSong;
+  double frames, framesSlack;  // no slack: sample for sample
+  float peakAbove = 0.0f, peakBelow = 2.0f;
+  // What only this codec's station shows: its headers, bit rate, formats.
+  void (*more)(const Decoder&, const nettest::Drained&) = nullptr;
+};
+
+void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
+
+// FLAC in Ogg and native FLAC carry the same song, decoded sample for sample.
+constexpr StationCase FlacStation(const char* name, const char* head, const std::string& (*audio)(),
+                                  const char* path) {
+  return {.name = name,
+          .head = head,
+          .audio = audio,
+          .piece = 4096,
+          .gap = 1ms,
+          .path = path,
+          .rate = 44100,
+          .channels = 2,
+          .firstSong = "StreamTitle='Flac Artist - Flac Song';",
+          .lastSong = "StreamTitle='Flac Artist - Flac Song';",
+          .frames = 2.0 * 44100,
+          .framesSlack = 0,
+          .peakAbove = 0.49f,
+          .peakBelow = 0.51f};
+}
+
+const StationCase kStations[] = {
+    {.name = "IcyMpegWithHeadersAndTitleChanges",
+     .head = "ICY 200 OK\r\nicy-name:Test Station\r\nicy-url:http://example.test\r\n"
+             "icy-br:128\r\nContent-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n",
+     .audio = nettest::Mp3Sine,
+     .metaInt = 16000,
+     .lastSongBlock = 13,
+     .piece = std::string::npos,  // all at once
+     .path = "/live",
+     .rate = 44100,
+     .channels = 2,
+     .firstSong = "StreamTitle='Alpha';StreamUrl='';",
+     .lastSong = "StreamTitle='Beta';StreamUrl='http://x';",
+     // Every frame decodes: the metadata never reaches the decoder as audio.
+     .frames = kMp3Frames,
+     .framesSlack = 4000,
+     .peakAbove = 0.3f,
+     .more =
+         [](const Decoder& decoder, const nettest::Drained&) {
+           EXPECT_EQ(decoder.bitRateKbps(), 128u);
+           EXPECT_EQ(decoder.lengthFrames(), -1);
+           EXPECT_EQ(decoder.tags(4),
+                     "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
+                     "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
+         }},
+    // Without ICY metadata the songs come from each link's comments.
+    {.name = "ChainedOggChangesFormatAndSong",
+     .head = "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n",
+     .audio = nettest::ChainedOgg,
+     .path = "/chain.ogg",
+     .firstSong = "StreamTitle='Artist A - First Song';",
+     .lastSong = "StreamTitle='Second's Song';",
+     .frames = 2 * 44100 + 2 * 22050,
+     .framesSlack = 2000,
+     .peakAbove = 0.3f,
+     .more =
+         [](const Decoder&, const nettest::Drained& d) {
+           ASSERT_EQ(d.formats.size(), 2u);
+           EXPECT_EQ(d.formats[0].rate, 44100);
+           EXPECT_EQ(d.formats[0].channels, 2);
+           EXPECT_EQ(d.formats[1].rate, 22050);
+           EXPECT_EQ(d.formats[1].channels, 1);
+         }},
+    {.name = "IcyOpus",
+     .head =
+         "ICY 200 OK\r\nicy-name:Opus FM\r\nContent-Type: audio/ogg\r\nicy-metaint:4000\r\n\r\n",
+     .audio = nettest::OpusSine,
+     .metaInt = 4000,
+     .lastSongBlock = 8,
+     .piece = 8000,
+     .gap = 5ms,
+     .path = "/opus",
+     .rate = 48000,
+     .channels = 2,
+     .firstSong = "StreamTitle='Opus Alpha';",
+     .lastSong = "StreamTitle='Opus Beta';",
+     .frames = 4.0 * 48000,
+     .framesSlack = 2000,
+     .peakAbove = 0.3f},
+    {.name = "ChainedOpusNamesEachSongFromItsComments",
+     .head = "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n",
+     .audio = nettest::ChainedOpus,
+     .path = "/chain.opus",
+     .firstSong = "StreamTitle='Artist O - Opus One';",
+     .lastSong = "StreamTitle='Opus Two';",
+     .frames = 4.0 * 48000,
+     .framesSlack = 2000,
+     .more =
+         [](const Decoder&, const nettest::Drained& d) {
+           ASSERT_FALSE(d.formats.empty());
+           EXPECT_EQ(d.formats.front().channels, 2);
+           EXPECT_EQ(d.formats.back().rate, 48000);
+           EXPECT_EQ(d.formats.back().channels, 1);
+         }},
+    FlacStation("OggFlacSampleForSample",
+                "HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::OggFlacSine,
+                "/flac.oga"),
+    // An AAC station as SHOUTcast serves one: ICY answer, "aacp", titles in
+    // band; the stream is read from its first ADTS frame to its last. Sent at
+    // about 200 KB/s, so that the second title comes well after the first
+    // sound, libavcodec's first loading included.
+    {.name = "IcyAac",
+     .head =
+         "ICY 200 OK\r\nicy-name:AAC FM\r\nContent-Type: audio/aacp\r\nicy-metaint:4000\r\n\r\n",
+     .audio = nettest::AacSine,
+     .metaInt = 4000,
+     .lastSongBlock = 12,
+     .piece = 2000,
+     .gap = 10ms,
+     .path = "/aac",
+     .rate = 44100,
+     .channels = 2,
+     .firstSong = "StreamTitle='AAC Alpha';",
+     .lastSong = "StreamTitle='AAC Beta';",
+     // The sine, the encoder's priming frame and the padding of its last.
+     .frames = nettest::kAacSeconds * 44100 + 1024,
+     .framesSlack = 1100,
+     .peakAbove = 0.45f,
+     .peakBelow = 0.55f,
+     .more = [](const Decoder& decoder,
+                const nettest::Drained&) { EXPECT_NEAR(decoder.bitRateKbps(), 128.0, 16.0); }},
+    FlacStation("NativeFlacSampleForSample", "HTTP/1.0 200 OK\r\nContent-Type: audio/flac\r\n\r\n",
+                nettest::FlacSine, "/live.flac"),
+};
+
+class UrlStation : public ::testing::TestWithParam<StationCase> {};
+
+TEST_P(UrlStation, PlaysToItsEndWithItsSongs) {
+  const StationCase& c = GetParam();
   std::mutex mutex;
   std::string request;
-  // The second title comes far enough in that it cannot be read before the
-  // open returns: the queues between server and decoder are bounded.
-  constexpr std::size_t kMetaInt = 16000;
   const std::string body =
-      nettest::WithIcyMetadata(nettest::Mp3Sine(), kMetaInt, [](std::size_t i) -> std::string {
-        if (i == 0) return "StreamTitle='Alpha';StreamUrl='';";
-        if (i == 13) return "StreamTitle='Beta';StreamUrl='http://x';";
-        return "";
-      });
-  const std::string head =
-      "ICY 200 OK\r\nicy-name:Test Station\r\nicy-url:http://example.test\r\nicy-br:128\r\n"
-      "Content-Type: audio/mpeg\r\nicy-metaint:16000\r\n\r\n";
-  LoopbackServer server([&](Connection& c) {
-    // Look at the request, then answer as the station does.
-    std::string r = c.readRequest();
+      c.metaInt == 0
+          ? c.audio()
+          : nettest::WithIcyMetadata(c.audio(), c.metaInt, [&](std::size_t i) -> std::string {
+              if (i == 0) return c.firstSong;
+              if (i == c.lastSongBlock) return c.lastSong;
+              return "";
+            });
+  LoopbackServer server([&](Connection& from) {
+    std::string r = from.readRequest();
     {
       std::lock_guard lock(mutex);
       request = r;
     }
-    if (!c.send(head)) return;
-    c.send(body);
+    Answer(from, c.head, body, std::min(c.piece, body.size()), c.gap);
   });
-
-  auto decoder = OpenUrlDecoder(server.url("/live"), WithMetadata());
+  auto decoder = OpenUrlDecoder(server.url(c.path), WithMetadata());
   ASSERT_NE(decoder, nullptr);
   {
     std::lock_guard lock(mutex);
     EXPECT_NE(request.find("\r\nIcy-MetaData: 1\r\n"), std::string::npos) << request;
   }
-  EXPECT_EQ(decoder->format().rate, 44100);
-  EXPECT_EQ(decoder->format().channels, 2);
-  EXPECT_EQ(decoder->bitRateKbps(), 128u);
-  EXPECT_EQ(decoder->lengthFrames(), -1);
-  EXPECT_EQ(decoder->tags(4),
-            "ICY 200 OK\0icy-name:Test Station\0icy-url:http://example.test\0icy-br:128\0"
-            "Content-Type: audio/mpeg\0icy-metaint:16000\0\0"s);
-
-  // The open waits for the first block, so a stream opened only for its tags
-  // (a title probe) has the song.
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Alpha';StreamUrl='';");
+  if (c.rate != 0) {
+    EXPECT_EQ(decoder->format().rate, c.rate);
+    EXPECT_EQ(decoder->format().channels, c.channels);
+  }
+  EXPECT_EQ(decoder->tags(5), c.firstSong);
   const nettest::Drained d = Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Beta';StreamUrl='http://x';");
-  // Every frame decodes: the metadata never reaches the decoder as audio.
-  EXPECT_NEAR(static_cast<double>(d.frames), kMp3Frames, 4000);
-  EXPECT_GT(d.peak, 0.3f);
+  EXPECT_EQ(decoder->tags(5), c.lastSong);
+  EXPECT_NEAR(static_cast<double>(d.frames), c.frames, c.framesSlack);
+  EXPECT_GT(d.peak, c.peakAbove);
+  EXPECT_LT(d.peak, c.peakBelow);
+  if (c.more != nullptr) c.more(*decoder, d);
 }
+
+INSTANTIATE_TEST_SUITE_P(Codecs, UrlStation, ::testing::ValuesIn(kStations),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlStream, NoMetadataWithoutTheFlag) {
   LoopbackServer server([](Connection& c) {
@@ -112,119 +262,6 @@ TEST(UrlStream, NoMetadataWithoutTheFlag) {
   EXPECT_TRUE(d.ended);
   EXPECT_FALSE(decoder->tags(5).has_value());
   EXPECT_NEAR(static_cast<double>(d.frames), 8192.0 * 4 / 16000 * 44100, 3000);
-}
-
-TEST(UrlStream, ChainedOggChangesFormatAndSongAndKeepsPlaying) {
-  LoopbackServer server(
-      Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOgg()));
-  auto decoder = OpenUrlDecoder(server.url("/chain.ogg"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  // Without ICY metadata the songs come from each link's comments.
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Artist A - First Song';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Second's Song';");
-  EXPECT_TRUE(d.ended);
-  ASSERT_EQ(d.formats.size(), 2u);
-  EXPECT_EQ(d.formats[0].rate, 44100);
-  EXPECT_EQ(d.formats[0].channels, 2);
-  EXPECT_EQ(d.formats[1].rate, 22050);
-  EXPECT_EQ(d.formats[1].channels, 1);
-  EXPECT_NEAR(static_cast<double>(d.frames), 2 * 44100 + 2 * 22050, 2000);
-  EXPECT_GT(d.peak, 0.3f);
-}
-
-TEST(UrlStream, IcyOpusStationPlaysWithItsTitles) {
-  const std::string body =
-      nettest::WithIcyMetadata(nettest::OpusSine(), 4000, [](std::size_t i) -> std::string {
-        if (i == 0) return "StreamTitle='Opus Alpha';";
-        if (i == 8) return "StreamTitle='Opus Beta';";
-        return "";
-      });
-  LoopbackServer server(Station(
-      "ICY 200 OK\r\nicy-name:Opus FM\r\nContent-Type: audio/ogg\r\nicy-metaint:4000\r\n\r\n", body,
-      8000, 5ms));
-  auto decoder = OpenUrlDecoder(server.url("/opus"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(decoder->format().rate, 48000);
-  EXPECT_EQ(decoder->format().channels, 2);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Alpha';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_TRUE(d.ended);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Beta';");
-  EXPECT_NEAR(static_cast<double>(d.frames), 4.0 * 48000, 2000);
-  EXPECT_GT(d.peak, 0.3f);
-}
-
-TEST(UrlStream, ChainedOpusNamesEachSongFromItsComments) {
-  LoopbackServer server(
-      Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n", nettest::ChainedOpus()));
-  auto decoder = OpenUrlDecoder(server.url("/chain.opus"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Artist O - Opus One';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Opus Two';");
-  EXPECT_TRUE(d.ended);
-  ASSERT_FALSE(d.formats.empty());
-  EXPECT_EQ(d.formats.front().channels, 2);
-  EXPECT_EQ(d.formats.back().rate, 48000);
-  EXPECT_EQ(d.formats.back().channels, 1);
-  EXPECT_NEAR(static_cast<double>(d.frames), 4.0 * 48000, 2000);
-}
-
-TEST(UrlStream, OggFlacStationPlaysSampleForSampleWithItsSong) {
-  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: application/ogg\r\n\r\n",
-                                nettest::OggFlacSine(), 4096, 1ms));
-  auto decoder = OpenUrlDecoder(server.url("/flac.oga"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(decoder->format().rate, 44100);
-  EXPECT_EQ(decoder->format().channels, 2);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Flac Artist - Flac Song';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_TRUE(d.ended);
-  EXPECT_EQ(d.frames, 2u * 44100);
-  EXPECT_NEAR(d.peak, 0.5f, 0.01f);
-}
-
-// An AAC station as SHOUTcast serves one: ICY answer, "aacp", titles in
-// band; the stream is read from its first ADTS frame to its last. Sent at
-// about 200 KB/s, so that the second title comes well after the first
-// sound, libavcodec's first loading included.
-TEST(UrlStream, IcyAacStationPlaysWithItsTitles) {
-  const std::string body =
-      nettest::WithIcyMetadata(nettest::AacSine(), 4000, [](std::size_t i) -> std::string {
-        if (i == 0) return "StreamTitle='AAC Alpha';";
-        if (i == 12) return "StreamTitle='AAC Beta';";
-        return "";
-      });
-  LoopbackServer server(Station(
-      "ICY 200 OK\r\nicy-name:AAC FM\r\nContent-Type: audio/aacp\r\nicy-metaint:4000\r\n\r\n", body,
-      2000, 10ms));
-  auto decoder = OpenUrlDecoder(server.url("/aac"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(decoder->format().rate, 44100);
-  EXPECT_EQ(decoder->format().channels, 2);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Alpha';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_TRUE(d.ended);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='AAC Beta';");
-  // The sine, the encoder's priming frame and the padding of its last.
-  EXPECT_NEAR(static_cast<double>(d.frames), nettest::kAacSeconds * 44100 + 1024, 1100);
-  EXPECT_NEAR(d.peak, 0.5f, 0.05f);
-  EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 16.0);
-}
-
-TEST(UrlStream, NativeFlacStationPlaysSampleForSampleWithItsSong) {
-  LoopbackServer server(Station("HTTP/1.0 200 OK\r\nContent-Type: audio/flac\r\n\r\n",
-                                nettest::FlacSine(), 4096, 1ms));
-  auto decoder = OpenUrlDecoder(server.url("/live.flac"), WithMetadata());
-  ASSERT_NE(decoder, nullptr);
-  EXPECT_EQ(decoder->format().rate, 44100);
-  EXPECT_EQ(decoder->format().channels, 2);
-  EXPECT_EQ(decoder->tags(5), "StreamTitle='Flac Artist - Flac Song';");
-  const nettest::Drained d = Drain(*decoder, 10.0);
-  EXPECT_TRUE(d.ended);
-  EXPECT_EQ(d.frames, 2u * 44100);
-  EXPECT_NEAR(d.peak, 0.5f, 0.01f);
 }
 
 TEST(UrlStream, IcyMetadataWinsOverOggComments) {
@@ -252,57 +289,58 @@ TEST(UrlStream, FileWithContentLengthKnowsItsLengthOnOpen) {
   EXPECT_NEAR(decoder->bitRateKbps(), 128.0, 1.0);  // no icy-br: the stream's own figure
 }
 
-enum class Kind { Mpeg, Vorbis, Opus, Flac, Aac, NativeFlac };
+// A codec's sine as the fixtures make it, and the frames it decodes to.
+struct Codec {
+  const std::string& (*audio)();
+  double frames;
+};
+
+constexpr Codec kMpeg{&nettest::Mp3Sine, nettest::kMp3Seconds * 44100};
+constexpr Codec kVorbis{&nettest::OggSine, 4.0 * 44100};
+constexpr Codec kOpus{&nettest::OpusSine, 4.0 * 48000};
+constexpr Codec kOggFlac{&nettest::OggFlacSine, 2.0 * 44100};
+constexpr Codec kAac{&nettest::AacSine, nettest::kAacSeconds * 44100};
+constexpr Codec kNativeFlac{&nettest::FlacSine, 2.0 * 44100};
 
 struct SniffCase {
   const char* name;
   const char* contentType;  // header line, or "" for none
-  Kind kind;
+  Codec codec;
 };
+
+void PrintTo(const SniffCase& c, std::ostream* os) { *os << c.name; }
 
 class UrlSniff : public ::testing::TestWithParam<SniffCase> {};
 
 TEST_P(UrlSniff, CodecComesFromTheBytesWhenTheTypeSaysNothing) {
   const SniffCase& c = GetParam();
-  const std::string& audio = c.kind == Kind::Vorbis       ? nettest::OggSine()
-                             : c.kind == Kind::Opus       ? nettest::OpusSine()
-                             : c.kind == Kind::Flac       ? nettest::OggFlacSine()
-                             : c.kind == Kind::Aac        ? nettest::AacSine()
-                             : c.kind == Kind::NativeFlac ? nettest::FlacSine()
-                                                          : nettest::Mp3Sine();
-  const double frames = c.kind == Kind::Vorbis       ? 4.0 * 44100
-                        : c.kind == Kind::Opus       ? 4.0 * 48000
-                        : c.kind == Kind::Flac       ? 2.0 * 44100
-                        : c.kind == Kind::Aac        ? nettest::kAacSeconds * 44100
-                        : c.kind == Kind::NativeFlac ? 2.0 * 44100
-                                                     : nettest::kMp3Seconds * 44100;
+  const std::string& audio = c.codec.audio();
   LoopbackServer server(Station("HTTP/1.0 200 OK\r\n"s + c.contentType + "\r\n", audio));
   auto decoder = OpenUrlDecoder(server.url("/stream"), Plain());
   ASSERT_NE(decoder, nullptr);
   const nettest::Drained d = Drain(*decoder, 10.0);
   EXPECT_TRUE(d.ended);
-  EXPECT_NEAR(static_cast<double>(d.frames), frames, 4000);
+  EXPECT_NEAR(static_cast<double>(d.frames), c.codec.frames, 4000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Types, UrlSniff,
-    ::testing::Values(
-        SniffCase{"NoTypeMpeg", "", Kind::Mpeg}, SniffCase{"NoTypeOgg", "", Kind::Vorbis},
-        SniffCase{"NoTypeOpus", "", Kind::Opus},
-        SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", Kind::Mpeg},
-        SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", Kind::Vorbis},
-        SniffCase{"OctetOpus", "Content-Type: application/octet-stream\r\n", Kind::Opus},
-        SniffCase{"OggTypeOpus", "Content-Type: audio/ogg\r\n", Kind::Opus},
-        SniffCase{"OpusType", "Content-Type: audio/opus\r\n", Kind::Opus},
-        SniffCase{"NoTypeOggFlac", "", Kind::Flac},
-        SniffCase{"OggTypeFlac", "Content-Type: audio/ogg\r\n", Kind::Flac},
-        SniffCase{"NoTypeAac", "", Kind::Aac},
-        SniffCase{"OctetAac", "Content-Type: application/octet-stream\r\n", Kind::Aac},
-        SniffCase{"AacType", "Content-Type: audio/aac\r\n", Kind::Aac},
-        SniffCase{"XAacType", "Content-Type: audio/x-aac\r\n", Kind::Aac},
-        SniffCase{"NoTypeNativeFlac", "", Kind::NativeFlac},
-        SniffCase{"FlacTypeNativeFlac", "Content-Type: audio/flac\r\n", Kind::NativeFlac},
-        SniffCase{"FlacTypeOggFlac", "Content-Type: audio/x-flac\r\n", Kind::Flac}),
+    ::testing::Values(SniffCase{"NoTypeMpeg", "", kMpeg}, SniffCase{"NoTypeOgg", "", kVorbis},
+                      SniffCase{"NoTypeOpus", "", kOpus},
+                      SniffCase{"OctetMpeg", "Content-Type: application/octet-stream\r\n", kMpeg},
+                      SniffCase{"OctetOgg", "Content-Type: application/octet-stream\r\n", kVorbis},
+                      SniffCase{"OctetOpus", "Content-Type: application/octet-stream\r\n", kOpus},
+                      SniffCase{"OggTypeOpus", "Content-Type: audio/ogg\r\n", kOpus},
+                      SniffCase{"OpusType", "Content-Type: audio/opus\r\n", kOpus},
+                      SniffCase{"NoTypeOggFlac", "", kOggFlac},
+                      SniffCase{"OggTypeFlac", "Content-Type: audio/ogg\r\n", kOggFlac},
+                      SniffCase{"NoTypeAac", "", kAac},
+                      SniffCase{"OctetAac", "Content-Type: application/octet-stream\r\n", kAac},
+                      SniffCase{"AacType", "Content-Type: audio/aac\r\n", kAac},
+                      SniffCase{"XAacType", "Content-Type: audio/x-aac\r\n", kAac},
+                      SniffCase{"NoTypeNativeFlac", "", kNativeFlac},
+                      SniffCase{"FlacTypeNativeFlac", "Content-Type: audio/flac\r\n", kNativeFlac},
+                      SniffCase{"FlacTypeOggFlac", "Content-Type: audio/x-flac\r\n", kOggFlac}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UrlStream, IcecastHeadersBeforeTheNameAreKeptWhole) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "fakes/FakeAudioLibrary.h"
 #include "mainwindow/main.h"
 #include "rules/NativeName.h"
+#include "widgets/CaptionStrip.h"
 #include "widgets/DesignScale.h"
 
 namespace tonaro::test {
@@ -88,6 +90,40 @@ class FormFixture : public ::testing::Test {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(text);
     return path;
+  }
+
+  // A station on the fake library whose title, "name URL - song", is too long
+  // for a caption strip; its address.
+  QString LongTitledStation(const std::string& song) {
+    const std::string url = "http://radio.example/live.mp3";
+    fakes::FakeSource station;
+    station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:Radio Primer Beograd" + '\0' +
+                      "icy-url:http://radio.example" + '\0' + '\0';
+    station.metadata = "StreamTitle='" + song + "';";
+    lib_.AddUrl(url, station);
+    return QString::fromStdString(url);
+  }
+
+  // Ticks the window's display timer once for every character of its title and
+  // checks what `strip` (the window's or the mini panel's) draws at each tick:
+  // the start of the window's scrolling title, one character on from the tick
+  // before, within the room left of the strip's buttons. Returns whether `song`
+  // was drawn whole on the way.
+  bool ScrollsThrough(const ui::CaptionStrip& strip, const QString& song) {
+    const QRect firstButton = strip.minimiseButtonRect().isEmpty() ? strip.restoreButtonRect()
+                                                                   : strip.minimiseButtonRect();
+    bool songShown = false;
+    QString previous = strip.shownText();
+    for (qsizetype i = 0; i < form_->titleText().size(); ++i) {
+      form_->TimerDisplayTimer();
+      const QString shown = strip.shownText();
+      EXPECT_TRUE(form_->scrollText().startsWith(shown)) << shown.toStdString();
+      EXPECT_NE(shown, previous);
+      EXPECT_LE(QFontMetrics(strip.font()).horizontalAdvance(shown), firstButton.left());
+      songShown = songShown || shown.contains(song);
+      previous = shown;
+    }
+    return songShown;
   }
 
   int Opens() const {

@@ -258,13 +258,7 @@ TEST_F(FormTimersTest, HostileStationTitleShowsAsOnePlainLine) {
 // A station's title is "name URL - song": too long for the strip, which then
 // shows the scrolling form, so that the song passes by.
 TEST_F(FormTimersTest, LongStationTitleScrollsThroughTheCaptionStrip) {
-  const std::string url = "http://radio.example/live.mp3";
-  fakes::FakeSource station;
-  station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:Radio Primer Beograd" + '\0' +
-                    "icy-url:http://radio.example" + '\0' + '\0';
-  station.metadata = "StreamTitle='Izvodjac - Pesma koja se vidi';";
-  lib_.AddUrl(url, station);
-  ui::TFormPlayer& form = StartShown({QString::fromStdString(url)});
+  ui::TFormPlayer& form = StartShown({LongTitledStation("Izvodjac - Pesma koja se vidi")});
   form.TimerDisplayTimer();
   ASSERT_TRUE(form.titleText().contains(QStringLiteral("Pesma koja se vidi")))
       << form.titleText().toStdString();
@@ -274,20 +268,7 @@ TEST_F(FormTimersTest, LongStationTitleScrollsThroughTheCaptionStrip) {
   const QString first = form.CaptionPanel->shownText();
   EXPECT_FALSE(first.contains(QStringLiteral("Pesma koja")));
   EXPECT_FALSE(first.endsWith(QChar(0x2026)));
-
-  bool songShown = false;
-  QString previous = first;
-  for (qsizetype i = 0; i < form.titleText().size(); ++i) {
-    form.TimerDisplayTimer();
-    const QString shown = form.CaptionPanel->shownText();
-    EXPECT_TRUE(form.scrollText().startsWith(shown)) << shown.toStdString();
-    EXPECT_NE(shown, previous);  // one character on, every tick
-    EXPECT_LE(QFontMetrics(form.CaptionPanel->font()).horizontalAdvance(shown),
-              form.CaptionPanel->minimiseButtonRect().left());
-    songShown = songShown || shown.contains(QStringLiteral("Pesma koja se vidi"));
-    previous = shown;
-  }
-  EXPECT_TRUE(songShown);
+  EXPECT_TRUE(ScrollsThrough(*form.CaptionPanel, QStringLiteral("Pesma koja se vidi")));
 
   // A short title fits: drawn whole, without scrolling.
   ui::TFormPlayer& song = StartShown({Song("Song.mp3", 225000)});

@@ -242,13 +242,7 @@ TEST_F(MiniPanelTest, CaptionFollowsTheTitleWhileShown) {
 }
 
 TEST_F(MiniPanelTest, CaptionFollowsAStationsNewSongAndScrollsIt) {
-  const std::string url = "http://radio.example/live.mp3";
-  fakes::FakeSource station;
-  station.headers = std::string("ICY 200 OK") + '\0' + "icy-name:Radio Primer Beograd" + '\0' +
-                    "icy-url:http://radio.example" + '\0' + '\0';
-  station.metadata = "StreamTitle='Izvodjac - Prva pesma';";
-  lib_.AddUrl(url, station);
-  ui::TfrmDugmad& panel = StartWithPanel({QString::fromStdString(url)});
+  ui::TfrmDugmad& panel = StartWithPanel({LongTitledStation("Izvodjac - Prva pesma")});
   form_->TimerDisplayTimer();
   Enter();
   ASSERT_TRUE(panel.CaptionPanel->text().contains(QStringLiteral("Prva pesma")));
@@ -262,14 +256,7 @@ TEST_F(MiniPanelTest, CaptionFollowsAStationsNewSongAndScrollsIt) {
 
   // Too long for the panel's strip: it scrolls with the main window's scrolling title.
   ASSERT_TRUE(panel.CaptionPanel->scrolling());
-  bool songShown = false;
-  for (qsizetype i = 0; i < form_->titleText().size(); ++i) {
-    form_->TimerDisplayTimer();
-    const QString shown = panel.CaptionPanel->shownText();
-    EXPECT_TRUE(form_->scrollText().startsWith(shown)) << shown.toStdString();
-    songShown = songShown || shown.contains(QStringLiteral("Izvodjac - Druga pesma"));
-  }
-  EXPECT_TRUE(songShown);
+  EXPECT_TRUE(ScrollsThrough(*panel.CaptionPanel, QStringLiteral("Izvodjac - Druga pesma")));
 }
 
 // What a click left behind: the library calls it made and everything the
