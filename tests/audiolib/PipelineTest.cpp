@@ -292,6 +292,37 @@ TEST(HeardTrackerTest, FramesQueuedInFrontOfAChunkAreHeardBeforeIt) {
   EXPECT_EQ(tracker.heard(at(10.0 * kPeriod), kPeriod, 44100), heard);
 }
 
+// Our own server stream holds its whole buffer, three periods, in front of
+// what is heard: a steady tone must read steady at every moment of every
+// period, not fall to nothing while the oldest chunk plays.
+TEST(HeardTrackerTest, ASteadyToneReadsSteadyWhileTheServerHoldsItsWholeBuffer) {
+  constexpr std::size_t kPeriod = OutputDevice::kPeriodFrames;
+  constexpr std::size_t kHeld = OutputDevice::kServerBufferFrames / kPeriod;
+  constexpr std::int64_t kStart = 1'000'000'000;
+  const auto at = [](double frames) {
+    return kStart + static_cast<std::int64_t>(frames * 1e9 / 44100);
+  };
+  HeardTracker tracker;
+  std::vector<float> frames(2 * kPeriod, 0.25f);
+  // The server asks for its whole buffer at first, then for a period
+  // whenever one has played.
+  for (std::size_t chunk = 0; chunk < kHeld; ++chunk) {
+    tracker.record(frames.data(), kPeriod);
+    tracker.endCallback(kPeriod, at(0), chunk * kPeriod, kPeriod);
+  }
+  for (int played = 1; played <= 8; ++played) {
+    const double when = double(played) * kPeriod;
+    tracker.record(frames.data(), kPeriod);
+    tracker.endCallback(kPeriod, at(when), (kHeld - 1) * kPeriod, kPeriod);
+    for (const double into : {0.05, 0.25, 0.5, 0.75, 0.999}) {
+      SCOPED_TRACE(::testing::Message() << played << " periods played + " << into);
+      const std::uint64_t heard = tracker.heard(at(when + into * kPeriod), kPeriod, 44100);
+      EXPECT_GT(heard, std::uint64_t(played) * kPeriod);
+      EXPECT_EQ(tracker.peak(heard, 882), (8192u << 16) | 8192u);
+    }
+  }
+}
+
 TEST(FrameRingTest, KeepsOrderAcrossTheWrapAndHonoursTheLimit) {
   FrameRing ring(8);
   std::vector<float> in(2 * 6);

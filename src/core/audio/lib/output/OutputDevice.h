@@ -22,6 +22,7 @@
 #include "audio/lib/output/DeviceClock.h"
 #include "audio/lib/output/OutputDriver.h"
 #include "audio/lib/pipeline/CallbackBarrier.h"
+#include "audio/lib/pipeline/HeardTracker.h"
 
 namespace tonaro::audiolib {
 
@@ -36,6 +37,11 @@ class OutputDevice final : public CallbackBarrier {
   static constexpr std::size_t kPeriodFrames = 8192;
   // What our own server stream asks the server to hold, sink included.
   static constexpr std::size_t kServerBufferFrames = 3 * kPeriodFrames;
+  // The levels of what is heard are looked up that far back, and a meter's
+  // window more.
+  static_assert(HeardTracker::kBlocks * HeardTracker::kBlockFrames >=
+                    kServerBufferFrames + kPeriodFrames,
+                "the level history must reach back over all the server holds");
 
   OutputDevice(Mixer& mixer, std::unique_ptr<OutputDrivers> drivers);
   ~OutputDevice() override;

@@ -17,7 +17,12 @@ namespace tonaro::audiolib {
 class HeardTracker {
  public:
   static constexpr std::size_t kBlockFrames = 294;  // a third of 20 ms at 44100 Hz
-  static constexpr std::size_t kBlocks = 64;        // ~430 ms of history
+  // ~850 ms of history: the peaks of what is heard now were taken as long
+  // ago as the device holds sound, and a sound server holds up to four
+  // chunks of a period each (8192 frames). A shorter history lost the peaks
+  // the server was still playing, and the meters fell to nothing for a tick
+  // or two of every period.
+  static constexpr std::size_t kBlocks = 128;
 
   // --- device callback ---
   // Notes the peaks of `frames` stereo frames taken in this callback.
