@@ -36,10 +36,7 @@ RealAudioLibrary::RealAudioLibrary() : RealAudioLibrary(std::make_unique<SystemO
 RealAudioLibrary::RealAudioLibrary(std::unique_ptr<OutputDrivers> outputs)
     : device_(mixer_, std::move(outputs)) {}
 
-RealAudioLibrary::~RealAudioLibrary() {
-  Free();
-  waitForRetired();
-}
+RealAudioLibrary::~RealAudioLibrary() { Free(); }
 
 bool RealAudioLibrary::Init(int device, std::uint32_t, std::uint32_t, void*) {
   // The output always runs at 44100 Hz: every source is converted to it.
@@ -80,9 +77,7 @@ bool RealAudioLibrary::Free() {
   decodeThread_.reset();
   effects_.clear();
   channels_.clear();
-  for (auto& entry : pending_) retire(std::move(entry.second.connect));
-  pending_.clear();
-  waitForRetired();
+  connecting_.clear();
   return true;
 }
 
@@ -146,9 +141,7 @@ AudioHandle RealAudioLibrary::StreamCreateURL(const std::string& url, ByteCount,
   const bool allowEffects = (flags & audioflags::StreamAllowFx) != 0;
   if ((flags & audioflags::StreamConnectInBackground) != 0) {
     const AudioHandle handle = newHandle();
-    PendingStream& stream = pending_[handle];
-    stream.connect = std::make_unique<UrlConnect>(url, options);
-    stream.allowEffects = allowEffects;
+    connecting_.start(handle, url, options, allowEffects);
     return handle;
   }
   auto decoder = OpenUrlDecoder(url, options);
@@ -159,65 +152,25 @@ AudioHandle RealAudioLibrary::StreamCreateURL(const std::string& url, ByteCount,
 }
 
 ConnectState RealAudioLibrary::StreamGetConnectState(AudioHandle handle) {
-  PendingStream* stream = findPending(handle);
-  if (stream == nullptr) {
+  ConnectingStreams::Connected connected;
+  const ConnectState state = connecting_.poll(handle, connected);
+  if (state == ConnectState::None) {
     return find(handle, Kind::Stream) != nullptr ? ConnectState::Connected : ConnectState::None;
   }
-  if (stream->connect == nullptr) {
-    return ConnectState::Failed;
+  if (state == ConnectState::Connected) {
+    install(handle, std::move(connected.decoder), connected.allowEffects);
+    if (connected.play) {
+      StreamPlay(handle, false, 0);
+    }
   }
-  switch (stream->connect->progress()) {
-    case UrlConnect::Progress::Connecting:
-      return ConnectState::Connecting;
-    case UrlConnect::Progress::Failed:
-      retire(std::move(stream->connect));
-      return ConnectState::Failed;
-    case UrlConnect::Progress::Ready:
-      break;
-  }
-  std::unique_ptr<Decoder> decoder = stream->connect->take();
-  stream->connect.reset();
-  if (decoder == nullptr || decoder->isModule()) {
-    return ConnectState::Failed;
-  }
-  const bool allowEffects = stream->allowEffects;
-  const bool play = stream->play;
-  pending_.erase(handle);
-  install(handle, std::move(decoder), allowEffects);
-  if (play) {
-    StreamPlay(handle, false, 0);
-  }
-  return ConnectState::Connected;
-}
-
-RealAudioLibrary::PendingStream* RealAudioLibrary::findPending(AudioHandle handle) {
-  const auto it = pending_.find(handle);
-  return it == pending_.end() ? nullptr : &it->second;
-}
-
-void RealAudioLibrary::retire(std::unique_ptr<UrlConnect> connect) {
-  if (connect == nullptr) {
-    return;
-  }
-  std::erase_if(retiring_, [](const std::future<void>& done) {
-    return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-  retiring_.push_back(
-      std::async(std::launch::async, [gone = std::move(connect)]() mutable { gone.reset(); }));
-}
-
-void RealAudioLibrary::waitForRetired() {
-  for (std::future<void>& done : retiring_) {
-    done.wait();
-  }
-  retiring_.clear();
+  return state;
 }
 
 AudioHandle RealAudioLibrary::newHandle() {
   do {
     ++lastHandle_;
   } while (lastHandle_ == 0 || channels_.count(lastHandle_) != 0 ||
-           effects_.count(lastHandle_) != 0 || pending_.count(lastHandle_) != 0);
+           effects_.count(lastHandle_) != 0 || connecting_.contains(lastHandle_));
   return lastHandle_;
 }
 
@@ -332,9 +285,8 @@ bool RealAudioLibrary::suspendWhenIdle() {
 }
 
 bool RealAudioLibrary::StreamPlay(AudioHandle handle, bool flush, std::uint32_t) {
-  if (PendingStream* stream = findPending(handle)) {
-    stream->play = stream->connect != nullptr;
-    return stream->play;
+  if (connecting_.contains(handle)) {
+    return connecting_.play(handle);
   }
   return play(handle, Kind::Stream, flush);
 }
@@ -357,9 +309,8 @@ bool RealAudioLibrary::release(AudioHandle handle, Kind kind) {
 }
 
 bool RealAudioLibrary::StreamFree(AudioHandle handle) {
-  if (PendingStream* stream = findPending(handle)) {
-    retire(std::move(stream->connect));
-    pending_.erase(handle);
+  if (connecting_.contains(handle)) {
+    connecting_.free(handle);
     return true;
   }
   return release(handle, Kind::Stream);
@@ -378,8 +329,8 @@ ByteCount RealAudioLibrary::MusicGetLength(AudioHandle handle, bool) {
 }
 
 std::optional<std::string> RealAudioLibrary::StreamGetTags(AudioHandle handle, int tags) {
-  if (const PendingStream* stream = findPending(handle)) {
-    return stream->connect ? stream->connect->tags(tags) : std::nullopt;
+  if (connecting_.contains(handle)) {
+    return connecting_.tags(handle, tags);
   }
   const Channel* channel = find(handle, Kind::Stream);
   if (channel == nullptr) {
@@ -426,10 +377,8 @@ bool RealAudioLibrary::ChannelSetPosition(AudioHandle handle, ByteCount bytes) {
 }
 
 bool RealAudioLibrary::ChannelPause(AudioHandle handle) {
-  if (PendingStream* stream = findPending(handle)) {
-    const bool wasPlaying = stream->play;
-    stream->play = false;
-    return wasPlaying;
+  if (connecting_.contains(handle)) {
+    return connecting_.pause(handle);
   }
   Channel* channel = find(handle, Kind::Any);
   if (channel == nullptr) {
@@ -454,9 +403,8 @@ bool RealAudioLibrary::ChannelPause(AudioHandle handle) {
 }
 
 bool RealAudioLibrary::ChannelResume(AudioHandle handle) {
-  if (PendingStream* stream = findPending(handle)) {
-    stream->play = stream->connect != nullptr;
-    return stream->play;
+  if (connecting_.contains(handle)) {
+    return connecting_.play(handle);
   }
   Channel* channel = find(handle, Kind::Any);
   if (channel == nullptr) {
@@ -475,8 +423,8 @@ bool RealAudioLibrary::ChannelResume(AudioHandle handle) {
 }
 
 bool RealAudioLibrary::ChannelStop(AudioHandle handle) {
-  if (PendingStream* stream = findPending(handle)) {
-    stream->play = false;
+  if (connecting_.contains(handle)) {
+    connecting_.stop(handle);
     return true;
   }
   Channel* channel = find(handle, Kind::Any);

@@ -1,18 +1,16 @@
 #pragma once
 
 // The real AudioLibrary: a handle table of channels over the output device,
-// the mixer and the decode thread.
+// the mixer and the decode thread, and the network streams still connecting.
 
-#include <future>
 #include <map>
 #include <memory>
-#include <vector>
 
 #include "audio/AudioLibrary.h"
 #include "audio/lib/Channel.h"
+#include "audio/lib/ConnectingStreams.h"
 #include "audio/lib/DecodeThread.h"
 #include "audio/lib/Mixer.h"
-#include "audio/lib/net/OpenUrl.h"
 #include "audio/lib/output/OutputDevice.h"
 
 namespace tonaro::audiolib {
@@ -91,22 +89,10 @@ class RealAudioLibrary final : public AudioLibrary {
     std::size_t band = 0;
   };
 
-  // A network stream connecting in the background: not a channel yet.
-  struct PendingStream {
-    std::unique_ptr<UrlConnect> connect;  // none once it failed
-    bool allowEffects = false;
-    bool play = false;  // asked to play: it starts as it becomes a channel
-  };
-
   Channel* find(AudioHandle handle, Kind kind) const;
-  PendingStream* findPending(AudioHandle handle);
   AudioHandle newHandle();
   AudioHandle adopt(std::unique_ptr<Decoder> decoder, bool allowEffects);
   void install(AudioHandle handle, std::unique_ptr<Decoder> decoder, bool allowEffects);
-  // Ends a connection on a thread of its own: closing it may wait on the
-  // network (a name still being looked up), which the caller must not.
-  void retire(std::unique_ptr<UrlConnect> connect);
-  void waitForRetired();
   bool play(AudioHandle handle, Kind kind, bool restart);
   // Makes `channel` play, resuming the device for it.
   bool startPlaying(Channel* channel);
@@ -128,8 +114,7 @@ class RealAudioLibrary final : public AudioLibrary {
   // The channels' only owner: freed here, on the library's thread (Channel.h).
   std::map<AudioHandle, std::unique_ptr<Channel>> channels_;
   std::map<AudioHandle, Effect> effects_;
-  std::map<AudioHandle, PendingStream> pending_;
-  std::vector<std::future<void>> retiring_;
+  ConnectingStreams connecting_;
   AudioHandle lastHandle_ = 0;
   float bufferSeconds_ = 0.5f;
 };

@@ -5,6 +5,7 @@
 
 #include "audio/lib/decoders/AacProbe.h"
 #include "audio/lib/decoders/AvAudioCodec.h"
+#include "audio/lib/decoders/PendingFrames.h"
 
 namespace tonaro::audiolib {
 
@@ -87,14 +88,11 @@ class AdtsDecoder final : public Decoder {
   ReadResult read(float* out, std::size_t maxFrames) override {
     ReadResult result;
     const auto channels = static_cast<std::size_t>(format_.channels);
-    if (pendingAt_ == pending_.size() && !fill()) {
+    if (pending_.empty() && !fill()) {
       result.ended = true;
       return result;
     }
-    const std::size_t frames = std::min(maxFrames, (pending_.size() - pendingAt_) / channels);
-    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), frames * channels, out);
-    pendingAt_ += frames * channels;
-    result.frames = frames;
+    result.frames = pending_.take(out, maxFrames, channels);
     return result;
   }
 
@@ -109,7 +107,6 @@ class AdtsDecoder final : public Decoder {
     next_ = target >= kSeekPrerollFrames ? target - kSeekPrerollFrames : 0;
     codec_.flush();
     pending_.clear();
-    pendingAt_ = 0;
     skip_ = static_cast<std::size_t>(frame - frames_[next_].firstSample *
                                                  static_cast<std::uint64_t>(samplesPerCore_));
     if (frame >= static_cast<std::uint64_t>(lengthFrames_)) {
@@ -158,7 +155,6 @@ class AdtsDecoder final : public Decoder {
   // the end.
   bool fill() {
     pending_.clear();
-    pendingAt_ = 0;
     while (pending_.empty()) {
       if (next_ >= frames_.size()) return false;
       const FrameEntry& entry = frames_[next_++];
@@ -178,9 +174,7 @@ class AdtsDecoder final : public Decoder {
         const std::size_t frames = decoded_.size() / static_cast<std::size_t>(format.channels);
         const std::size_t skip = std::min(skip_, frames);
         skip_ -= skip;
-        pending_.insert(pending_.end(),
-                        decoded_.begin() + static_cast<std::ptrdiff_t>(skip * format.channels),
-                        decoded_.end());
+        pending_.append(std::span<const float>(decoded_).subspan(skip * format.channels));
       }
     }
     return true;
@@ -200,8 +194,7 @@ class AdtsDecoder final : public Decoder {
   std::size_t skip_ = 0;
   std::vector<std::uint8_t> frame_;
   std::vector<float> decoded_;
-  std::vector<float> pending_;
-  std::size_t pendingAt_ = 0;
+  PendingFrames pending_;
 };
 
 }  // namespace

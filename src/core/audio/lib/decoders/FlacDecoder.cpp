@@ -2,13 +2,12 @@
 
 #include <FLAC/stream_decoder.h>
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "audio/lib/Boundary.h"
 #include "audio/lib/decoders/DecoderLimits.h"
 #include "audio/lib/decoders/OggProbe.h"
+#include "audio/lib/decoders/PendingFrames.h"
 
 namespace tonaro::audiolib {
 
@@ -60,9 +59,8 @@ class FlacDecoder final : public Decoder {
   ReadResult read(float* out, std::size_t maxFrames) override {
     ReadResult result;
     const auto channels = static_cast<std::size_t>(format_.channels);
-    while (pendingAt_ == pending_.size()) {
+    while (pending_.empty()) {
       pending_.clear();
-      pendingAt_ = 0;
       if (FLAC__stream_decoder_get_state(flac_) == FLAC__STREAM_DECODER_END_OF_STREAM ||
           !FLAC__stream_decoder_process_single(flac_) ||
           (pending_.empty() &&
@@ -71,16 +69,12 @@ class FlacDecoder final : public Decoder {
         return result;
       }
     }
-    const std::size_t frames = std::min(maxFrames, (pending_.size() - pendingAt_) / channels);
-    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), frames * channels, out);
-    pendingAt_ += frames * channels;
-    result.frames = frames;
+    result.frames = pending_.take(out, maxFrames, channels);
     return result;
   }
 
   bool seek(std::uint64_t frame) override {
     pending_.clear();
-    pendingAt_ = 0;
     if (lengthFrames_ > 0 && frame >= static_cast<std::uint64_t>(lengthFrames_)) {
       frame = static_cast<std::uint64_t>(lengthFrames_) - 1;
     }
@@ -152,13 +146,15 @@ class FlacDecoder final : public Decoder {
     }
     const float scale = 1.0f / static_cast<float>(1u << (self.bitsPerSample_ - 1));
     const std::size_t frames = frame->header.blocksize;
-    self.pending_.resize(frames * channels);
+    // Each frame replaces what is pending: read() and seek() ask libFLAC for
+    // one only once that is used up or dropped.
+    self.pending_.clear();
+    const std::span<float> samples = self.pending_.extend(frames * channels);
     for (std::size_t f = 0; f < frames; ++f) {
       for (std::size_t c = 0; c < channels; ++c) {
-        self.pending_[f * channels + c] = static_cast<float>(buffer[c][f]) * scale;
+        samples[f * channels + c] = static_cast<float>(buffer[c][f]) * scale;
       }
     }
-    self.pendingAt_ = 0;
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
   }
   static void Metadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata,
@@ -181,8 +177,7 @@ class FlacDecoder final : public Decoder {
   std::uint32_t bitsPerSample_ = 0;
   std::int64_t lengthFrames_ = 0;
   std::uint32_t bitRateKbps_ = 0;
-  std::vector<float> pending_;
-  std::size_t pendingAt_ = 0;
+  PendingFrames pending_;
 };
 
 }  // namespace

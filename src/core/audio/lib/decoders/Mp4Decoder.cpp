@@ -15,6 +15,7 @@ extern "C" {
 #include "audio/lib/LoadedLibraries.h"
 #include "audio/lib/decoders/AacProbe.h"
 #include "audio/lib/decoders/AvAudioCodec.h"
+#include "audio/lib/decoders/PendingFrames.h"
 
 namespace tonaro::audiolib {
 
@@ -97,16 +98,15 @@ class Mp4Decoder final : public Decoder {
       result.ended = true;  // what follows the stated end is the encoder's padding
       return result;
     }
-    if (pendingAt_ == pending_.size() && !fill()) {
+    if (pending_.empty() && !fill()) {
       result.ended = true;
       return result;
     }
-    std::size_t frames = std::min(maxFrames, (pending_.size() - pendingAt_) / channels);
     if (lengthFrames_ > 0) {
-      frames = std::min<std::size_t>(frames, static_cast<std::size_t>(lengthFrames_ - position_));
+      maxFrames =
+          std::min<std::size_t>(maxFrames, static_cast<std::size_t>(lengthFrames_ - position_));
     }
-    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(pendingAt_), frames * channels, out);
-    pendingAt_ += frames * channels;
+    const std::size_t frames = pending_.take(out, maxFrames, channels);
     position_ += static_cast<std::int64_t>(frames);
     result.frames = frames;
     return result;
@@ -122,7 +122,6 @@ class Mp4Decoder final : public Decoder {
     if (av_seek_frame(container_, stream_, stamp, AVSEEK_FLAG_BACKWARD) < 0) return false;
     codec_.flush();
     pending_.clear();
-    pendingAt_ = 0;
     drained_ = false;
     position_ = static_cast<std::int64_t>(frame);
     skipUntil_ = static_cast<std::int64_t>(frame);
@@ -163,7 +162,6 @@ class Mp4Decoder final : public Decoder {
   // Decodes until there are frames to hand out; false at the end.
   bool fill() {
     pending_.clear();
-    pendingAt_ = 0;
     while (pending_.empty()) {
       if (takeDecoded()) continue;
       if (drained_) return false;
@@ -204,9 +202,7 @@ class Mp4Decoder final : public Decoder {
         skip = static_cast<std::size_t>(std::max<std::int64_t>(0, skipUntil_ - start));
         skipUntil_ = -1;
       }
-      pending_.insert(pending_.end(),
-                      decoded_.begin() + static_cast<std::ptrdiff_t>(skip * format.channels),
-                      decoded_.end());
+      pending_.append(std::span<const float>(decoded_).subspan(skip * format.channels));
     }
     return any;
   }
@@ -226,8 +222,7 @@ class Mp4Decoder final : public Decoder {
   std::uint32_t bitRateKbps_ = 0;
   bool drained_ = false;
   std::vector<float> decoded_;
-  std::vector<float> pending_;
-  std::size_t pendingAt_ = 0;
+  PendingFrames pending_;
 };
 
 }  // namespace
