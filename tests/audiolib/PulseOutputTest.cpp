@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,7 @@ std::string Run(const std::string& command) {
 struct SinkInput {
   bool corked = false;
   long bufferUsec = -1;
+  long volume = -1;  // of the first channel, 65536 at full scale
 };
 
 std::vector<SinkInput> SinkInputs() {
@@ -84,6 +86,8 @@ std::vector<SinkInput> SinkInputs() {
       inputs.back().corked = line.find("yes") != std::string::npos;
     } else if (!inputs.empty() && line.find("Buffer Latency:") != std::string::npos) {
       inputs.back().bufferUsec = std::atol(line.substr(line.find(':') + 1).c_str());
+    } else if (!inputs.empty() && line.find("Volume: front-left:") != std::string::npos) {
+      inputs.back().volume = std::atol(line.substr(line.find("front-left:") + 11).c_str());
     }
   }
   return inputs;
@@ -95,6 +99,23 @@ std::optional<SinkInput> OnlyInput() {
     return std::nullopt;
   }
   return inputs.front();
+}
+
+// The server's volume for an amplitude gain: the cube root of it, in units
+// of 1/65536.
+long ServerVolume(double gain) { return std::lround(std::cbrt(gain) * 65536.0); }
+
+// The peak of what the null sink plays over the next 0.4 s, 0..1.
+float SinkPeak() {
+  const std::string raw =
+      Run("timeout 0.4 parec -d null.monitor --raw --format=float32le --channels=2 --rate=44100");
+  float peak = 0.0f;
+  for (std::size_t at = 0; at + sizeof(float) <= raw.size(); at += sizeof(float)) {
+    float sample = 0.0f;
+    std::memcpy(&sample, raw.data() + at, sizeof sample);
+    peak = std::max(peak, std::fabs(sample));
+  }
+  return peak;
 }
 
 // A PulseAudio server of the test's own, ended by its process id.
@@ -349,6 +370,35 @@ TEST_F(PulseOutputTest, AfterTheLastSoundTheStreamIsCorkedEmptyAndTheNextPlayIsH
 
 // What the user does while the server is away.
 enum class During { Nothing, Pause, Seek, Stop };
+
+// The player's volume is the server's volume of our stream: heard at once,
+// not behind all the server holds; given again to a server that comes back.
+// The mixer renders at full scale meanwhile: the sink plays the tone scaled
+// once, not twice.
+TEST_F(PulseOutputTest, TheVolumeIsTheServersAndIsHeardAtOnce) {
+  InitOnServer();
+  const AudioHandle h = Open(30.0, "tone.wav");  // amplitude 0.5
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(lib.SetVolume(50));  // an amplitude of 0.25
+  PlayUntilHeard(h);
+  const auto volumeIs = [](long volume) {
+    const auto input = OnlyInput();
+    return input && !input->corked && std::labs(input->volume - volume) <= 1;
+  };
+  EXPECT_TRUE(WaitFor([&] { return volumeIs(ServerVolume(0.25)); }, 1000ms));
+  EXPECT_NEAR(SinkPeak(), 0.5f * 0.25f, 0.02f);
+
+  ASSERT_TRUE(lib.SetVolume(100));
+  EXPECT_TRUE(WaitFor([&] { return volumeIs(65536); }, 200ms));
+  EXPECT_NEAR(SinkPeak(), 0.5f, 0.03f) << "what the server held plays at the new volume";
+
+  ASSERT_TRUE(lib.SetVolume(70));
+  server->stop(SIGKILL);
+  server->start();
+  ASSERT_TRUE(server->answers());
+  EXPECT_TRUE(WaitFor([&] { return volumeIs(ServerVolume(0.49)); }, 5000ms))
+      << "a new stream starts at the server's own volume";
+}
 
 struct OutageCase {
   const char* name;

@@ -95,7 +95,7 @@ bool RealAudioLibrary::SetVolume(std::uint32_t volume) {
   if (volume > 100) {
     return false;
   }
-  mixer_.setOutputGain(VolumeToGain(static_cast<int>(volume)));
+  device_.setGain(VolumeToGain(static_cast<int>(volume)));
   return true;
 }
 

@@ -27,7 +27,21 @@ bool OutputDevice::open(int index) {
 
 bool OutputDevice::openOutput() {
   driver_ = drivers_->open(OutputFeed{mixer_, clock_}, !running_ || held_);
+  routeGainLocked();
   return driver_ != nullptr;
+}
+
+void OutputDevice::setGain(float gain) {
+  std::lock_guard lock(mutex_);
+  gain_ = gain;
+  routeGainLocked();
+}
+
+void OutputDevice::routeGainLocked() {
+  // Where the driver applies it, the mixer renders at full scale: the
+  // server scales all it holds as it plays it.
+  const bool byDriver = driver_ != nullptr && driver_->setGain(gain_);
+  mixer_.setOutputGain(byDriver ? 1.0f : gain_);
 }
 
 bool OutputDevice::serverLive() const {

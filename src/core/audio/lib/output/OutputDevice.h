@@ -62,6 +62,9 @@ class OutputDevice final : public CallbackBarrier {
   void start();
   void stop();
   void close();
+  // The player's volume (an amplitude): applied by the output where it can
+  // (a sound server's stream, heard at once), else by the mixer.
+  void setGain(float gain);
 
   // Suspends the output when `idle()` holds, checked under the same lock
   // as resume(): something made to play before resume() is never cut off.
@@ -112,6 +115,8 @@ class OutputDevice final : public CallbackBarrier {
 
   // Opens a driver, playing unless stopped or held. With mutex_ held.
   bool openOutput();
+  // Hands gain_ to the driver, or to the mixer. With mutex_ held.
+  void routeGainLocked();
   // A live driver that holds and drops. With mutex_ held.
   bool serverLive() const;
 
@@ -125,6 +130,7 @@ class OutputDevice final : public CallbackBarrier {
   bool open_ = false;
   bool running_ = false;
   bool held_ = false;  // an output that holds stays paused until resume()
+  float gain_ = 1.0f;
 };
 
 }  // namespace tonaro::audiolib

@@ -62,6 +62,11 @@ class OutputDriver {
   // Inside exclusive(): drops what the output holds and tells the mixer
   // (Mixer::dropQueued) that none of it is heard. Only where holdsAndDrops().
   virtual void dropLocked() = 0;
+  // Plays at `gain` (the player's volume, an amplitude) itself and returns
+  // true: a sound server's stream has the server apply it, so a change is
+  // heard at once rather than behind all the server holds. False for an
+  // output that leaves it to the mixer. Never blocks; any thread.
+  virtual bool setGain(float /*gain*/) { return false; }
 };
 
 // Makes the drivers of one device: what OutputDevice::open() chose holds

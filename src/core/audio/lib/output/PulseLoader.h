@@ -7,8 +7,10 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/volume.h>
 
 #include "platform/LazyLibrary.h"
 
@@ -29,6 +31,7 @@
   TABLE(pa_, context_disconnect)               \
   TABLE(pa_, context_get_state)                \
   TABLE(pa_, context_set_state_callback)       \
+  TABLE(pa_, context_set_sink_input_volume)    \
   TABLE(pa_, stream_new)                       \
   TABLE(pa_, stream_unref)                     \
   TABLE(pa_, stream_connect_playback)          \
@@ -41,6 +44,9 @@
   TABLE(pa_, stream_cork)                      \
   TABLE(pa_, stream_flush)                     \
   TABLE(pa_, stream_get_buffer_attr)           \
+  TABLE(pa_, stream_get_index)                 \
+  TABLE(pa_, cvolume_set)                      \
+  TABLE(pa_, sw_volume_from_linear)            \
   TABLE(pa_, operation_unref)
 
 namespace tonaro::audiolib {

@@ -120,6 +120,8 @@ void PulseStream::readyLocked() {
     away_ = false;
     Say("the sound server is back");
   }
+  // Before the first frame: a new stream starts at the server's own volume.
+  applyGainLocked();
   // What the last server held unheard, first: the positions count it as
   // heard once the clock runs over it.
   tail_.rewrite(replay_, clock_.now(),
@@ -245,6 +247,28 @@ void PulseStream::dropLocked() {
   // Nothing is written until the server asks: it asks for its whole buffer
   // once it has dropped it, and what we wrote before that would count as
   // held in front of what it asks for.
+}
+
+bool PulseStream::setGain(float gain) {
+  if (loop_ == nullptr) {
+    return false;
+  }
+  api_->threaded_mainloop_lock(loop_);
+  gain_ = gain;
+  if (ready_) {
+    applyGainLocked();
+  }
+  api_->threaded_mainloop_unlock(loop_);
+  return true;
+}
+
+void PulseStream::applyGainLocked() {
+  pa_cvolume volume;
+  api_->cvolume_set(&volume, 2, api_->sw_volume_from_linear(gain_));
+  if (pa_operation* op = api_->context_set_sink_input_volume(
+          context_, api_->stream_get_index(stream_), &volume, nullptr, nullptr)) {
+    api_->operation_unref(op);
+  }
 }
 
 bool PulseStream::writeLocked(const float* stereo, std::size_t frames) {

@@ -76,6 +76,8 @@ class PulseStream final : public OutputDriver {
   void pauseLocked(bool corked) override;
   // Inside exclusive(): the server drops what it holds.
   void dropLocked() override;
+  // The server applies it to the stream, now and on every server it plays on.
+  bool setGain(float gain) override;
 
  private:
   // libpulse's callbacks; each catches what the code under it throws.
@@ -97,6 +99,8 @@ class PulseStream final : public OutputDriver {
   // Lets go of the context and the stream.
   void disconnectLocked();
   void armTimerLocked(int ms);
+  // Asks the server to play the stream at gain_.
+  void applyGainLocked();
   // Renders as much as the server asks for, unless corked.
   void fillLocked();
   // Writes `frames` stereo frames; false when the stream refused them.
@@ -115,6 +119,7 @@ class PulseStream final : public OutputDriver {
   pa_stream* stream_ = nullptr;
   pa_time_event* timer_ = nullptr;  // the next try, or the answer's deadline
   bool corked_ = false;
+  float gain_ = 1.0f;
   bool ready_ = false;                     // the stream plays (or is corked) on a server
   bool everReady_ = false;                 // a server has served the stream
   bool away_ = false;                      // it went away; said so on standard error
