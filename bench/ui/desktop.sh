@@ -34,40 +34,12 @@ cmake --build "$BUILD" -j2 --target tonaro tonaro_reference_window >/dev/null
 TONARO=${TONARO:-$BUILD/src/tonaro}
 REFERENCE=$BUILD/bench/ui/tonaro_reference_window
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# Everything the programs keep (settings, the server's socket) stays in here.
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/home/.config
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-DISPLAY_NUMBER=${DISPLAY_NUMBER:-96}
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. bench/ui/desktop-env.sh
+use_own_home
+start_xvfb "${DISPLAY_NUMBER:-96}"
 export QT_QPA_PLATFORM=xcb
-
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$WORK/pulse.sock" >/dev/null 2>&1 &
-SERVER=$!
-PIDS+=("$SERVER")
-export PULSE_SERVER=unix:$WORK/pulse.sock
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl info >/dev/null
-
-# The fixture: a minute of tone as a 320 kbit/s MP3, swelling and fading
-# (between about -6 and -46 dBFS, one cycle in 2 s) so the meters move as
-# they do with music.
-sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5 tremolo 0.5 99
-lame --quiet -b 320 "$WORK/tone.wav" "$WORK/tone.mp3"
+start_pulse
+make_tone_mp3 swelling
 MP3=$WORK/tone.mp3
 
 runtime_ns() {  # summed run time of every thread of the given processes

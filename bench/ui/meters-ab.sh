@@ -16,40 +16,18 @@ NEW=$2
 SECONDS_CPU=${3:-20}
 ROUNDS=${ROUNDS:-3}
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/run XDG_CONFIG_HOME=$WORK/home/.config
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-DISPLAY_NUMBER=${DISPLAY_NUMBER:-95}
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISPLAY_NUMBER" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/desktop-env.sh"
+use_own_home
+start_xvfb "${DISPLAY_NUMBER:-95}"
+export QT_QPA_PLATFORM=xcb
 if [ "${PANEL:-0}" = 1 ] || [ "${MINIMISED:-0}" = 1 ]; then
   openbox >/dev/null 2>&1 &
   PIDS+=($!)
 fi
 
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load=module-null-sink \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$WORK/pulse.sock" >/dev/null 2>&1 &
-SERVER=$!
-PIDS+=("$SERVER")
-export PULSE_SERVER=unix:$WORK/pulse.sock
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+start_pulse
 unset SDL_AUDIODRIVER
-
-# The fixture of desktop.sh: -6 to -46 dBFS, swelling and fading at 0.5 Hz.
-sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5 tremolo 0.5 99
-lame --quiet -b 320 "$WORK/tone.wav" "$WORK/tone.mp3"
+make_tone_mp3 swelling
 
 ns() { awk '{s += $1} END {printf "%.0f", s}' "$@" 2>/dev/null; }
 pct() { awk -v d="$1" -v s="$SECONDS_CPU" 'BEGIN{printf "%.2f", 100 * d / 1e9 / s}'; }
@@ -75,14 +53,18 @@ minimise() {
   sleep 0.5
 }
 
-measure() {  # name binary
-  local name=$1 pid g0 p0 s0 g1 p1 s1 c0 c1
-  "$2" "$WORK/tone.mp3" >/dev/null 2>&1 &
+start_player() {  # binary: plays the tone, as the turn asks it shown; sets pid
+  "$1" "$WORK/tone.mp3" >/dev/null 2>&1 &
   pid=$!
   PIDS+=("$pid")
   sleep 3
-  [ "${PANEL:-0}" = 1 ] && enter_panel "$pid"
-  [ "${MINIMISED:-0}" = 1 ] && minimise "$pid"
+  if [ "${PANEL:-0}" = 1 ]; then enter_panel "$pid"; fi
+  if [ "${MINIMISED:-0}" = 1 ]; then minimise "$pid"; fi
+}
+
+measure() {  # name binary
+  local name=$1 pid g0 p0 s0 g1 p1 s1 c0 c1
+  start_player "$2"
   g0=$(ns "/proc/$pid/task/$pid/schedstat")
   p0=$(ns /proc/"$pid"/task/*/schedstat)
   s0=$(ns /proc/"$SERVER"/task/*/schedstat)
@@ -103,12 +85,7 @@ measure() {  # name binary
 
 count_calls() {  # name binary: the GUI thread's system calls per second
   local name=$1 pid
-  "$2" "$WORK/tone.mp3" >/dev/null 2>&1 &
-  pid=$!
-  PIDS+=("$pid")
-  sleep 3
-  [ "${PANEL:-0}" = 1 ] && enter_panel "$pid"
-  [ "${MINIMISED:-0}" = 1 ] && minimise "$pid"
+  start_player "$2"
   timeout -s INT "$SECONDS_CPU" strace -c -p "$pid" -o "$WORK/calls" >/dev/null 2>&1 || true
   kill "$pid"
   wait "$pid" 2>/dev/null || true

@@ -29,28 +29,14 @@ cmake --build "$BUILD" -j2 --target tonaro tonaro_reference_window >/dev/null
 TONARO=$BUILD/src/tonaro
 REFERENCE=$BUILD/bench/ui/tonaro_reference_window
 
-WORK=$(mktemp -d)
-PIDS=()
-cleanup() {
-  for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
+. bench/ui/desktop-env.sh
 # A display of our own.
-DISPLAY_NUMBER=${DISPLAY_NUMBER:-97}
-Xvfb ":$DISPLAY_NUMBER" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$DISPLAY_NUMBER"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb "${DISPLAY_NUMBER:-97}"
 export SDL_AUDIODRIVER=dummy
 export QT_QPA_PLATFORM=xcb
 # The player keeps its LISTE folder beside the executable when it can.
 
-# The fixture: a minute of tone as a 320 kbit/s MP3.
-sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 60 sine 440 sine 660 vol 0.5
-lame --quiet -b 320 "$WORK/tone.wav" "$WORK/tone.mp3"
+make_tone_mp3
 MP3=$WORK/tone.mp3
 
 TICKS=$(getconf CLK_TCK)
