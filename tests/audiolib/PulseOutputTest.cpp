@@ -579,33 +579,39 @@ TEST_F(PulseOutputTest, AServerThatNeverAnswersHoldsNoCallLongerThanAFrame) {
   const std::string tone = testsupport::WriteToneWav(dir.File("tone.wav"), 5.0);
 
   std::chrono::steady_clock::duration longest{};
-  auto timed = [&](auto call) {
+  const char* longestCall = "";
+  auto timed = [&](const char* name, auto call) {
     const auto start = std::chrono::steady_clock::now();
     const auto result = call();
-    longest = std::max(longest, std::chrono::steady_clock::now() - start);
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > longest) {
+      longest = took;
+      longestCall = name;
+    }
     return result;
   };
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(timed([&] { return lib.Init(-1, 44100, 0, nullptr); }));
+  ASSERT_TRUE(timed("Init", [&] { return lib.Init(-1, 44100, 0, nullptr); }));
   EXPECT_TRUE(lib.serverStream()) << "waits for the server that took the connection";
   const AudioHandle h = lib.StreamCreateFile(false, tone, 0, 0, kFlags);
   ASSERT_NE(h, 0u);
-  EXPECT_TRUE(timed([&] { return lib.StreamPlay(h, false, 0); }));
+  EXPECT_TRUE(timed("StreamPlay", [&] { return lib.StreamPlay(h, false, 0); }));
   std::this_thread::sleep_for(300ms);
   EXPECT_EQ(lib.ChannelGetPosition(h), 0u) << "the clock does not run over silence";
-  EXPECT_TRUE(timed([&] { return lib.ChannelPause(h); }));
+  EXPECT_TRUE(timed("ChannelPause", [&] { return lib.ChannelPause(h); }));
 
   EXPECT_TRUE(WaitFor([&] { return !lib.serverStream(); },
                       std::chrono::milliseconds(audiolib::PulseStream::kAnswerMs + 2000)))
       << "given up once it had its time";
-  EXPECT_TRUE(timed([&] { return lib.ChannelResume(h); })) << "a play tries it again";
+  EXPECT_TRUE(timed("ChannelResume", [&] { return lib.ChannelResume(h); }))
+      << "a play tries it again";
   EXPECT_TRUE(lib.serverStream());
   EXPECT_EQ(lib.ChannelGetPosition(h), 0u);
-  EXPECT_TRUE(timed([&] { return lib.Free(); }));
+  EXPECT_TRUE(timed("Free", [&] { return lib.Free(); }));
   const std::string said = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_LT(longest, 50ms);
-  std::printf("[ mute     ] the longest call took %.1f ms\n",
+  EXPECT_LT(longest, 50ms) << longestCall;
+  std::printf("[ mute     ] the longest call, %s, took %.1f ms\n", longestCall,
               std::chrono::duration<double, std::milli>(longest).count());
   EXPECT_NE(said.find("tonaro: the sound server took the connection but does not serve it"),
             std::string::npos)
